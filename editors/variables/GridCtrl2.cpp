@@ -13,11 +13,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -32,6 +34,14 @@ constexpr int kImageRole = Qt::UserRole + 4;
 constexpr int kDrawerRole = Qt::UserRole + 5; // index + 1 into the grid's drawers
 // The width of a cell's "..." button, over the right end of the cell.
 constexpr int kButtonWidth = 20;
+// The height of every row.
+constexpr int kRowHeight = 20;
+// An edit keeps this far inside its cell on every side.
+constexpr int kEditorInset = 2;
+// What an edit takes from the keyboard. A longer text of its cell loads whole (and is then the
+// limit), so that opening and leaving the edit never cuts a cell.
+constexpr int kEditLimit = 256;
+const char* const kLimitProperty = "gridEditLimit";
 
 QColor fnGridColour(const varedit::stGridRgb& c) {
     return QColor(c.nRed, c.nGreen, c.nBlue);
@@ -85,6 +95,14 @@ public:
         return size;
     }
 };
+
+// A list drops at most nHeight pixels: as many of its rows as fit, under the drop's frame. It
+// drops below the combo as a list, also where the style would show a menu of every entry.
+void fnLimitDrop(QComboBox* box, int nHeight) {
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    const int row = std::max(1, box->view()->sizeHintForRow(0));
+    box->setMaxVisibleItems(std::max(1, (nHeight - 2 * box->view()->frameWidth() - 4) / row));
+}
 
 bool fnIsButtonKind(int kind) {
     return kind == CGridCtrl2::KIND_COLOUR || kind == CGridCtrl2::KIND_BUTTON ||
@@ -333,6 +351,7 @@ public:
             auto* box = new QComboBox(parent);
             box->setEditable(kind == CGridCtrl2::KIND_EDIT_LIST);
             box->addItems(option.split(u'|', Qt::SkipEmptyParts));
+            fnLimitDrop(box, 150);
             if (box->isEditable())
                 connect(box->lineEdit(), &QLineEdit::textEdited, m_pGrid, [g = m_pGrid, box, kind] {
                     g->_fnEditorEvent(box, kind, varedit::GRID_EV_TYPED_IN_LIST);
@@ -353,9 +372,26 @@ public:
             editor = tree;
             break;
         }
-        case CGridCtrl2::KIND_MULTILINE:
-            editor = new QPlainTextEdit(parent);
+        case CGridCtrl2::KIND_MULTILINE: {
+            // One line of the row shows; the rest scrolls with the caret, without scroll bars.
+            auto* multi = new QPlainTextEdit(parent);
+            multi->setFrameShape(QFrame::NoFrame);
+            multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            multi->document()->setDocumentMargin(1);
+            // A typed or pasted text that goes over the limit loses its end, before the caret.
+            connect(multi, &QPlainTextEdit::textChanged, multi, [multi] {
+                const QVariant limit = multi->property(kLimitProperty);
+                const int over = static_cast<int>(multi->toPlainText().size()) - limit.toInt();
+                if (!limit.isValid() || over <= 0)
+                    return;
+                QTextCursor cursor = multi->textCursor();
+                cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, over);
+                cursor.removeSelectedText();
+            });
+            editor = multi;
             break;
+        }
         case CGridCtrl2::KIND_COLOUR:
         case CGridCtrl2::KIND_BUTTON:
         case CGridCtrl2::KIND_OWNER_BUTTON: {
@@ -369,6 +405,8 @@ public:
                 g->_fnEditorEvent(button, kind, varedit::GRID_EV_CLICKED);
             });
             button->installEventFilter(m_pGrid);
+            m_pGrid->m_pEditor = button;
+            m_pGrid->m_editorIndex = index;
             return button;
         }
         case CGridCtrl2::KIND_IP: {
@@ -392,13 +430,14 @@ public:
             auto* fonts = new QFontComboBox(parent);
             fonts->setEditable(false); // a list of the faces, as a drop-down list
             fonts->view()->setMinimumWidth(150);
-            fonts->setMaxVisibleItems(std::max(1, 250 / std::max(1, fonts->fontMetrics().height() + 4)));
+            fnLimitDrop(fonts, 250);
             editor = fonts;
             break;
         }
         case CGridCtrl2::KIND_NUMBER: {
             m_pGrid->m_number.fnLoad(option);
             auto* edit = new QLineEdit(parent);
+            edit->setMaxLength(kEditLimit);
             new CGridSpin(edit, [g = m_pGrid, edit](int delta) { g->_fnSpin(edit, delta); });
             editor = edit;
             break;
@@ -407,8 +446,16 @@ public:
         case CGridCtrl2::KIND_BUTTON_TEXT:
         case CGridCtrl2::KIND_READONLY_BUTTON: {
             auto* edit = new QLineEdit(parent);
-            edit->setMaxLength(256);
+            edit->setMaxLength(kEditLimit);
             edit->setReadOnly(kind == CGridCtrl2::KIND_READONLY_BUTTON);
+            if (edit->isReadOnly()) {
+                // Grey as its cell; being read-only it shows no caret.
+                const varedit::stGridRgb& grey = varedit::kGridButtonBack;
+                edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(%1,%2,%3); }")
+                                        .arg(grey.nRed)
+                                        .arg(grey.nGreen)
+                                        .arg(grey.nBlue));
+            }
             if (kind != CGridCtrl2::KIND_TEXT) {
                 QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
                 more->setText(QStringLiteral("..."));
@@ -446,7 +493,20 @@ public:
             connect(multi, &QPlainTextEdit::textChanged, m_pGrid,
                     [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
         }
+        // The edits sit inside their cells, where a frame would leave no room for the text.
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setFrame(false);
+        m_pGrid->m_pEditor = editor;
+        m_pGrid->m_editorIndex = index;
         return editor;
+    }
+
+    // Tab, Enter, Escape and the number's Up and Down are the grid's before the editor's own
+    // handling (which would move by the view's rules, or drop what was typed on Escape).
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && m_pGrid->_fnEditorKey(watched, static_cast<QKeyEvent*>(e)))
+            return true;
+        return QStyledItemDelegate::eventFilter(watched, e);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -468,10 +528,15 @@ public:
                 box->setEditText(text);
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             const bool number = index.data(kKindRole).toInt() == CGridCtrl2::KIND_NUMBER;
-            edit->setText(number ? m_pGrid->m_number.fnNormalise(text) : text);
+            const QString load = number ? m_pGrid->m_number.fnNormalise(text) : text;
+            if (load.size() > edit->maxLength())
+                edit->setMaxLength(static_cast<int>(load.size()));
+            edit->setText(load);
             edit->selectAll();
         } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
+            multi->setProperty(kLimitProperty, std::max(kEditLimit, static_cast<int>(text.size())));
             multi->setPlainText(text);
+            multi->selectAll();
         }
     }
 
@@ -519,9 +584,11 @@ public:
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override {
+        const QRect& r = option.rect;
+        if (qobject_cast<QLineEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor))
+            return editor->setGeometry(r.adjusted(kEditorInset, kEditorInset, -kEditorInset, -kEditorInset));
         if (!fnIsButtonKind(index.data(kKindRole).toInt()))
             return QStyledItemDelegate::updateEditorGeometry(editor, option, index);
-        const QRect& r = option.rect;
         editor->setGeometry(r.right() - kButtonWidth + 1, r.top(), kButtonWidth, r.height());
     }
 
@@ -600,10 +667,20 @@ public:
         const QString tip = index.data(kKindRole).toInt() == CGridCtrl2::KIND_COLOUR
                                 ? varedit::fnGridColourLabel(text)
                                 : text;
-        if (tip.isEmpty())
+        if (tip.isEmpty()) {
             QToolTip::hideText();
-        else
-            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+        // The tip's window is at most kGridTipMaxWidth wide: its text keeps clear of the label's
+        // margins on both sides, its indent and a pixel of slack.
+        const int margins = 2 * (1 + view->style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth)) + 4;
+        const QFontMetrics metrics(QToolTip::font());
+        QToolTip::showText(event->globalPos(),
+                           varedit::fnGridWrapText(tip, varedit::kGridTipMaxWidth - margins,
+                                                   [&metrics](const QString& line) {
+                                                       return metrics.boundingRect(line).width();
+                                                   }),
+                           view);
         return true;
     }
 
@@ -617,7 +694,15 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setFont(QFont(QStringLiteral("Arial"), 9));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setStyleHint(QFont::SansSerif);
+    font.setWeight(QFont::Normal);
+    setFont(font);
+    // Rows are as high as the 20-pixel images of the grid's own small image list, whatever the
+    // platform's default.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
     // The view draws no selection of its own: the grid marks its selected rows itself.
     setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(%1,%2,%3); "
                                  "selection-background-color: transparent; }")
@@ -635,17 +720,92 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
             m_nSortColumn = col;
         _fnSort(col);
     });
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
+    // The user moving either scroll bar hides the editors (the view's own scrolling to a cell
+    // does not). A press in the header, as it starts to size or to drag a section, gives the grid
+    // the focus, which closes the editor as any loss of its focus does.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { _fnHideEditors(); });
+}
+
+bool CGridCtrl2::fnCanSelectCell(int, int, const QRect&, const QPoint&) {
+    return true;
+}
+
+void CGridCtrl2::fnOnCellDblClk(int, int, const QRect&, const QPoint&) {}
+
+void CGridCtrl2::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (e->button() != Qt::LeftButton || !index.isValid())
+        return QTableWidget::mousePressEvent(e);
+    _fnClick(index.row(), index.column(), at);
+}
+
+void CGridCtrl2::mouseMoveEvent(QMouseEvent* e) {
+    // Only clicks set the selection and the current cell: dragging over the rows does neither.
+    if (e->buttons() & Qt::LeftButton)
+        return e->accept();
+    QTableWidget::mouseMoveEvent(e);
+}
+
+void CGridCtrl2::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (e->button() != Qt::LeftButton || !index.isValid())
+        return QTableWidget::mouseDoubleClickEvent(e);
+    fnOnCellDblClk(index.row(), index.column(), visualRect(index), at);
+    emit cellDoubleClickedNotice(index.row(), index.column());
+}
+
+void CGridCtrl2::_fnClick(int row, int col, const QPoint& at) {
+    // The row selection first: a read-only cell's row alone, no row for any other cell.
+    const QModelIndex index = model()->index(row, col);
+    if (fnIsReadOnly(row, col))
+        selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->clearSelection();
+    if (fnCanSelectCell(row, col, visualRect(index), at)) {
         _fnMakeCurrent(row, col);
+        // (Looked up again: the owner's hook may have changed the table.)
         QTableWidgetItem* cell = _fnCell(row, col);
         if (cell && !fnIsReadOnly(row, col) && cell->data(kKindRole).toInt() == KIND_CHECK) {
-            const int old = cell->data(kOptionRole).toString() == QLatin1String("1") ? 1 : 0;
+            const int old = varedit::fnGridIsChecked(cell->data(kOptionRole).toString()) ? 1 : 0;
             cell->setData(kOptionRole, old ? QString() : QStringLiteral("1"));
             emit checkToggled(old, 1 - old);
         }
-        emit cellClickedNotice(row, col);
-    });
-    connect(this, &QTableWidget::cellDoubleClicked, this, &CGridCtrl2::cellDoubleClickedNotice);
+    }
+    emit cellClickedNotice(row, col);
+    emit rowChangedNotice(row);
+}
+
+void CGridCtrl2::_fnHideEditors() {
+    // (Only while the view still holds it: losing the focus closes an editor too.)
+    QWidget* editor = m_pEditor;
+    if (!editor || indexWidget(m_editorIndex) != editor)
+        return;
+    // The text stays in its cell, as when the editor loses the focus.
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void CGridCtrl2::fnEndEdit(int key) {
+    _fnHideEditors();
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    keyPressEvent(&e);
+}
+
+void CGridCtrl2::wheelEvent(QWheelEvent* e) {
+    _fnHideEditors();
+    QTableWidget::wheelEvent(e);
+}
+
+void CGridCtrl2::resizeEvent(QResizeEvent* e) {
+    _fnHideEditors();
+    QTableWidget::resizeEvent(e);
+}
+
+int CGridCtrl2::_fnColumnAt(int pos) const {
+    return pos >= 0 && pos < columnCount() ? horizontalHeader()->logicalIndex(pos) : -1;
 }
 
 QTableWidgetItem* CGridCtrl2::_fnCell(int row, int col) const {
@@ -656,9 +816,10 @@ bool CGridCtrl2::fnAddColumn() {
     return fnInsertColumn(columnCount());
 }
 
-bool CGridCtrl2::fnInsertColumn(int pos) {
-    if (pos < 0 || pos > columnCount())
+bool CGridCtrl2::fnInsertColumn(int place) {
+    if (place < 0 || place > columnCount())
         return false;
+    const int pos = place == columnCount() ? place : _fnColumnAt(place);
     insertColumn(pos);
     m_columns.insert(pos, stColumnInfo{});
     setColumnWidth(pos, 50);
@@ -668,11 +829,14 @@ bool CGridCtrl2::fnInsertColumn(int pos) {
         cell->setData(kKindRole, KIND_TEXT);
         setItem(r, pos, cell);
     }
+    // A new column takes the place asked for on the screen, whatever order the user left.
+    horizontalHeader()->moveSection(horizontalHeader()->visualIndex(pos), place);
     return true;
 }
 
-bool CGridCtrl2::fnDeleteColumn(int pos) {
-    if (pos < 0 || pos >= columnCount())
+bool CGridCtrl2::fnDeleteColumn(int place) {
+    const int pos = _fnColumnAt(place);
+    if (pos < 0)
         return false;
     removeColumn(pos);
     m_columns.removeAt(pos);
@@ -683,8 +847,9 @@ bool CGridCtrl2::fnDeleteLastColumn() {
     return fnDeleteColumn(columnCount() - 1);
 }
 
-bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title, quint32 nFormat) {
-    if (pos < 0 || pos >= columnCount())
+bool CGridCtrl2::fnSetColumnTitle(int place, const QString& title, quint32 nFormat) {
+    const int pos = _fnColumnAt(place);
+    if (pos < 0)
         return false;
     m_columns[pos].strTitle = title;
     m_columns[pos].nFormat = nFormat;
@@ -695,8 +860,9 @@ bool CGridCtrl2::fnSetColumnTitle(int pos, const QString& title, quint32 nFormat
     return true;
 }
 
-bool CGridCtrl2::fnSetColumnInfo(int pos, const stColumnInfo& info) {
-    if (pos < 0 || pos >= columnCount())
+bool CGridCtrl2::fnSetColumnInfo(int place, const stColumnInfo& info) {
+    const int pos = _fnColumnAt(place);
+    if (pos < 0)
         return false;
     m_columns[pos] = info;
     horizontalHeaderItem(pos)->setText(info.strTitle);
@@ -710,7 +876,8 @@ bool CGridCtrl2::fnSetColumnInfo(int pos, const stColumnInfo& info) {
     return true;
 }
 
-bool CGridCtrl2::fnGetColumnInfo(int pos, stColumnInfo& info) const {
+bool CGridCtrl2::fnGetColumnInfo(int place, stColumnInfo& info) const {
+    const int pos = _fnColumnAt(place);
     if (pos < 0 || pos >= m_columns.size())
         return false;
     info = m_columns[pos];
@@ -742,8 +909,8 @@ bool CGridCtrl2::fnInsertRow(int row) {
 bool CGridCtrl2::fnDeleteRow(int row) {
     if (row < 0 || row >= rowCount())
         return false;
-    if (currentRow() == row && state() == QAbstractItemView::EditingState)
-        closePersistentEditor(currentItem());
+    if (currentRow() == row)
+        _fnHideEditors();
     removeRow(row);
     return true;
 }
@@ -752,10 +919,12 @@ bool CGridCtrl2::fnDeleteLastRow() {
     return fnDeleteRow(rowCount() - 1);
 }
 void CGridCtrl2::fnDeleteAllRows() {
+    _fnHideEditors();
     setRowCount(0);
 }
 
 void CGridCtrl2::fnClear() {
+    _fnHideEditors();
     setRowCount(0);
     setColumnCount(0);
     m_columns.clear();
@@ -836,16 +1005,20 @@ void CGridCtrl2::_fnMakeCurrent(int row, int col) {
     QTableWidgetItem* cell = _fnCell(row, col);
     if (!cell)
         return;
-    if (state() == QAbstractItemView::EditingState)
-        setFocus();
+    _fnHideEditors();
     setCurrentCell(row, col,
                    cell->data(kKindRole).toInt() == KIND_HEADER
                        ? QItemSelectionModel::NoUpdate
                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToItem(cell);
-    if (m_nPrevRow != row)
-        emit cellBecameCurrent(row, m_nPrevRow);
-    m_nPrevRow = row;
+    m_prev = m_cur;
+    m_cur = {row, col};
+    if (m_cur != m_prev) {
+        if (m_prev.nRow >= 0 && m_prev.nRow < rowCount())
+            viewport()->update(
+                QRect(0, rowViewportPosition(m_prev.nRow), viewport()->width(), rowHeight(m_prev.nRow)));
+        emit cellBecameCurrent(row, m_prev.nRow);
+    }
     if (!fnIsReadOnly(row, col))
         editItem(cell);
 }
@@ -857,16 +1030,19 @@ bool CGridCtrl2::_fnHandleKey(int key, Qt::KeyboardModifiers mods) {
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        setFocus(); // commits the open editor
+        _fnHideEditors();
+        setFocus();
         const varedit::stGridCell from{currentRow(), currentColumn()};
         const bool back = key == Qt::Key_Backtab || (key == Qt::Key_Tab && (mods & Qt::ShiftModifier));
         const varedit::stGridCell to = back ? varedit::fnGridPrev(from, rowCount(), columnCount(), readOnly)
                                             : varedit::fnGridNext(from, rowCount(), columnCount(), readOnly);
-        emit editEnded(key);
+        // Shift+Tab is told as Tab, the keypad's Enter as Return: the key, not the way it was typed.
+        emit editEnded(key == Qt::Key_Backtab ? Qt::Key_Tab : key == Qt::Key_Enter ? Qt::Key_Return : key);
         _fnMakeCurrent(to.nRow, to.nCol);
         return true;
     }
     case Qt::Key_Escape:
+        _fnHideEditors();
         setFocus();
         emit editEnded(key);
         return true;
@@ -907,26 +1083,29 @@ bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
             _fnEditorEvent(editor, kind, varedit::GRID_EV_FOCUS_LOST);
         }
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        // Enter stays in a multi-line cell.
-        if (qobject_cast<QPlainTextEdit*>(watched) &&
-            (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
-            return false;
-        if (auto* edit = qobject_cast<QLineEdit*>(watched);
-            edit && edit->objectName() == QString::number(KIND_NUMBER) &&
-            (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
-            _fnSpin(edit, k->key() == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-        if (_fnHandleKey(k->key(), k->modifiers()))
-            return true;
-    }
     return QTableWidget::eventFilter(watched, e);
+}
+
+bool CGridCtrl2::_fnEditorKey(QObject* editor, QKeyEvent* k) {
+    // Enter stays in a multi-line cell.
+    if (qobject_cast<QPlainTextEdit*>(editor) && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(editor); edit &&
+                                                       edit->objectName() == QString::number(KIND_NUMBER) &&
+                                                       (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+        _fnSpin(edit, k->key() == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    return _fnHandleKey(k->key(), k->modifiers());
 }
 
 void CGridCtrl2::paintEvent(QPaintEvent* e) {
     QTableWidget::paintEvent(e);
+    // Below the last row the grid is white, whatever the list's background.
+    const int below = rowCount() > 0 ? rowViewportPosition(rowCount() - 1) + rowHeight(rowCount() - 1) : 0;
+    if (const QRect blank = QRect(0, below, viewport()->width(), viewport()->height()).intersected(e->rect());
+        !blank.isEmpty())
+        QPainter(viewport()).fillRect(blank, Qt::white);
     QSet<int> rows;
     for (const QModelIndex& at : selectionModel()->selectedIndexes())
         rows.insert(at.row());
@@ -973,24 +1152,32 @@ void CGridCtrl2::fnMovePrev() {
 }
 
 void CGridCtrl2::fnMoveUp() {
-    if (rowCount() > 0)
-        _fnMakeCurrent(currentRow() <= 0 ? rowCount() - 1 : currentRow() - 1, std::max(0, currentColumn()));
+    if (rowCount() <= 0)
+        return;
+    const int row = currentRow() <= 0 ? rowCount() - 1 : currentRow() - 1;
+    _fnMakeCurrent(row, std::max(0, currentColumn()));
+    emit rowChangedNotice(row);
 }
 
 void CGridCtrl2::fnMoveDown() {
-    if (rowCount() > 0)
-        _fnMakeCurrent(currentRow() >= rowCount() - 1 ? 0 : currentRow() + 1, std::max(0, currentColumn()));
+    if (rowCount() <= 0)
+        return;
+    const int row = currentRow() >= rowCount() - 1 ? 0 : currentRow() + 1;
+    _fnMakeCurrent(row, std::max(0, currentColumn()));
+    emit rowChangedNotice(row);
 }
 
 bool CGridCtrl2::fnSelectRow(int row) {
     if (row < 0 || row >= rowCount())
         return false;
-    setCurrentCell(row, std::max(0, currentColumn()),
-                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollToItem(item(row, std::max(0, currentColumn())));
-    if (m_nPrevRow != row)
-        emit cellBecameCurrent(row, m_nPrevRow);
-    m_nPrevRow = row;
+    const int col = std::max(0, currentColumn());
+    setCurrentCell(row, col, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(item(row, col));
+    m_prev = m_cur;
+    m_cur = {row, col};
+    if (m_cur != m_prev)
+        emit cellBecameCurrent(row, m_prev.nRow);
+    emit rowChangedNotice(row);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -77,8 +78,10 @@ private:
 // a "..." button, 8 number with a spin (and the Up and Down keys), 10 list, 11 colour, 12 image
 // and text, 13 tree drop-down, 14 check box, 16 multi-line text, 17/18 a separate "..." button (18
 // drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable list. The
-// grid draws its header, its cells and its selected rows itself; the sort column's header shows
-// the sort mark. The rules of the texts, places, colours and notifications are in GridCtrl2Rules.
+// grid draws its header, its cells and its selected rows itself, in rows 20 pixels high; the sort
+// column's header shows the sort mark. The wheel, the scroll bars, resizing the grid and starting
+// to size or drag a header section hide the open editor. The rules of the texts, places, colours
+// and notifications are in GridCtrl2Rules.
 class CGridCtrl2 : public QTableWidget {
     Q_OBJECT
 public:
@@ -117,21 +120,33 @@ public:
 
     explicit CGridCtrl2(QWidget* parent = nullptr);
 
-    bool fnAddColumn();
-    bool fnInsertColumn(int pos);
-    bool fnDeleteColumn(int pos);
-    bool fnDeleteLastColumn();
-    bool fnSetColumnTitle(int pos, const QString& title, quint32 nFormat = varedit::kGridDefaultFormat);
-    bool fnSetColumnInfo(int pos, const stColumnInfo& info);
+    // Asked before a clicked cell becomes current (the cell's rectangle and the point clicked, in
+    // the viewport's coordinates); refused, the cell neither becomes current nor opens its editor
+    // nor toggles, yet the click is told.
+    virtual bool fnCanSelectCell(int row, int col, const QRect& cell, const QPoint& point);
+    // Called for a double click on a cell, before the notice.
+    virtual void fnOnCellDblClk(int row, int col, const QRect& cell, const QPoint& point);
+    // Hides the editors, keeping what was typed, and handles the key as if typed into the grid.
+    virtual void fnEndEdit(int key);
+    // Hides the editors and removes every row and every column.
+    virtual void fnClear();
+    virtual void fnDeleteAllRows();
+    // A row whose cells take the kind and option text of their columns.
+    virtual bool fnAddRow();
+    virtual bool fnDeleteRow(int row);
+    virtual bool fnDeleteLastRow();
+    virtual bool fnInsertRow(int row);
+    // Columns are addressed by their place on the screen, which the user may have changed by
+    // dragging a header section (when the owner lets the sections move).
+    virtual bool fnAddColumn();
+    virtual bool fnDeleteColumn(int pos);
+    virtual bool fnDeleteLastColumn();
+    virtual bool fnInsertColumn(int pos);
+    virtual bool fnSetColumnTitle(int pos, const QString& title,
+                                  quint32 nFormat = varedit::kGridDefaultFormat);
+    virtual bool fnSetColumnInfo(int pos, const stColumnInfo& info);
     // A copy of the column's record; false (and nothing copied) for a column outside the table.
     bool fnGetColumnInfo(int pos, stColumnInfo& info) const;
-    // A row whose cells take the kind and option text of their columns.
-    bool fnAddRow();
-    bool fnInsertRow(int row);
-    bool fnDeleteRow(int row);
-    bool fnDeleteLastRow();
-    void fnDeleteAllRows();
-    void fnClear();
 
     bool fnSetCell(int row, int col, const QString& text);
     QString fnGetCell(int row, int col) const;
@@ -145,13 +160,14 @@ public:
     void fnSetImageList(const QList<QPixmap>& images) { m_images = images; }
     bool fnSetCellDrawer(int row, int col, FnDrawCell fnDraw);
 
-    void fnMoveNext();
-    void fnMovePrev();
-    void fnMoveUp();
-    void fnMoveDown();
-    bool fnSelectRow(int row);
+    virtual void fnMoveNext();
+    virtual void fnMovePrev();
+    virtual void fnMoveUp();
+    virtual void fnMoveDown();
+    // Makes the row current, scrolls it into view and tells the owner.
+    virtual bool fnSelectRow(int row);
     // Returns whether sorting was on. Mode 0 reorders the rows; others only send the notices.
-    bool fnEnableSort(bool bEnable, int nMode);
+    virtual bool fnEnableSort(bool bEnable, int nMode);
     int fnGetSortColumn() const { return m_nSortColumn; }
     bool fnIsSortAscending() const { return m_bAscending; }
 
@@ -159,6 +175,8 @@ public:
     const varedit::stGridNumber& fnNumberSettings() const { return m_number; }
 
 signals:
+    // 1000: the current cell changed (another cell of the same row too). 1007: the key is
+    // Qt::Key_Tab (Shift+Tab too), Key_Return (the keypad's Enter too) or Key_Escape.
     void cellBecameCurrent(int row, int previousRow);                               // 1000
     void buttonClicked();                                                           // 1001
     void editorFocusLost(QWidget* editor);                                          // 1002
@@ -178,10 +196,18 @@ signals:
     void editorNotified(int code, QWidget* editor);
     // The number editor's spin moved: its position before the step, and the step (+1 or -1).
     void spinMoved(int pos, int delta);
+    // The row a click, a move up or down, or fnSelectRow made current (the list's item change).
+    void rowChangedNotice(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    // The wheel and resizing hide the editors before the view moves.
+    void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // After the cells: the selected rows' marks.
     void paintEvent(QPaintEvent* e) override;
 
@@ -189,6 +215,15 @@ private:
     friend class CGridCtrl2Delegate;
     friend class CGridCtrl2Header;
     void _fnMakeCurrent(int row, int col);
+    // A left click on a cell: the row selection, the owner's say, the cell made current, the
+    // check box toggled, the notices.
+    void _fnClick(int row, int col, const QPoint& at);
+    // Closes the open editor, its text kept in its cell (as the view moves, or a key ends the edit).
+    void _fnHideEditors();
+    // The column index of a place on the screen; -1 outside the table.
+    int _fnColumnAt(int pos) const;
+    // The keys of an editor, before its own handling: false when the editor keeps the key.
+    bool _fnEditorKey(QObject* editor, QKeyEvent* e);
     // Passes an editor's event on as its notification, when the grid passes its code.
     void _fnEditorEvent(QWidget* editor, int kind, varedit::E_GRID_EDITOR_EVENT event);
     // One step of the number editor's spin.
@@ -205,6 +240,10 @@ private:
     int m_nSortColumn = -1;
     bool m_bAscending = true;
     int m_nSortMode = 0;
-    int m_nPrevRow = -1;
+    // The cell last made current and the one before it.
+    varedit::stGridCell m_cur{-1, -1};
+    varedit::stGridCell m_prev{-1, -1};
+    QPointer<QWidget> m_pEditor; // the editor opened last, on m_editorIndex
+    QPersistentModelIndex m_editorIndex;
     bool m_bLoading = false; // an editor is being loaded with its cell: its changes are no news
 };

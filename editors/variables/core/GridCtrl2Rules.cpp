@@ -3,6 +3,7 @@
 #include "foundation/UtilFunc.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <climits>
@@ -28,20 +29,32 @@ int fnGridCompareTexts(const QString& a, const QString& b) {
 }
 
 bool stGridNumber::fnLoad(const QString& option) {
-    const QStringList parts = option.split(u'|');
-    if (parts.size() < 4)
+    // As "%f|%f|%f|%d" reads: blanks before a number skipped, each number as far as it goes, each
+    // "|" right after its number.
+    const QByteArray text = option.toLatin1();
+    const char* p = text.constData();
+    const auto blanks = [&p] {
+        while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+            ++p;
+    };
+    double values[3];
+    for (double& v : values) {
+        blanks();
+        char* end = nullptr;
+        v = fnCStrToDouble(p, &end);
+        if (end == p || *end != '|')
+            return false;
+        p = end + 1;
+    }
+    blanks();
+    char* end = nullptr;
+    const long dec = std::strtol(p, &end, 10);
+    if (end == p)
         return false;
-    bool ok[4];
-    const double mn = parts[0].trimmed().toDouble(&ok[0]);
-    const double mx = parts[1].trimmed().toDouble(&ok[1]);
-    const double st = parts[2].trimmed().toDouble(&ok[2]);
-    const int dec = parts[3].trimmed().toInt(&ok[3]);
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
-        return false;
-    dMin = mn;
-    dMax = mx;
-    dStep = st;
-    nDecimals = dec;
+    dMin = values[0];
+    dMax = values[1];
+    dStep = values[2];
+    nDecimals = static_cast<int>(std::clamp<long>(dec, INT_MIN, INT_MAX));
     return true;
 }
 
@@ -52,7 +65,9 @@ QString stGridNumber::fnNormalise(const QString& text) const {
 
 QString stGridNumber::fnStep(const QString& text, int nIncrement) const {
     const double v = std::clamp(fnCStrToDouble(text.toLatin1().constData()) + nIncrement * dStep, dMin, dMax);
-    const QString rounded = nDecimals > 0 ? QString::asprintf("%.*f", nDecimals, v)
+    // (A double has no more than 17 decimals to round to: a larger count from an option text
+    // rounds the same and never asks for a text of that length.)
+    const QString rounded = nDecimals > 0 ? QString::asprintf("%.*f", std::min(nDecimals, 17), v)
                                           : QString::number(static_cast<long long>(std::llround(v)));
     return fnNormalise(rounded);
 }
@@ -174,6 +189,28 @@ QString fnGridColourText(const stGridRgb& rgb) {
 QString fnGridColourLabel(const QString& text) {
     const stGridRgb c = fnGridColourOf(text);
     return QString::asprintf("RGB(%d, %d, %d)", c.nRed, c.nGreen, c.nBlue);
+}
+
+QString fnGridWrapText(const QString& text, int nWidth, const std::function<int(const QString&)>& measure) {
+    QStringList out;
+    for (const QString& para : text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")))) {
+        if (measure(para) <= nWidth) {
+            out << para;
+            continue;
+        }
+        QString line;
+        for (const QString& word : para.split(u' ', Qt::SkipEmptyParts)) {
+            const QString wider = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || measure(wider) <= nWidth) {
+                line = wider;
+            } else {
+                out << line;
+                line = word;
+            }
+        }
+        out << line;
+    }
+    return out.join(u'\n');
 }
 
 bool fnGridParseIp(const QString& text, quint32& address) {

@@ -108,6 +108,13 @@ QString fnGridColourText(const stGridRgb& rgb);
 // What the cell shows beside its swatch and its tooltip: "RGB(r, g, b)".
 QString fnGridColourLabel(const QString& text);
 
+// --- the tooltip ---------------------------------------------------------------------------------
+// The tip is at most this wide.
+inline constexpr int kGridTipMaxWidth = 200;
+// A tip's text in lines no wider than nWidth (as measured): its own line breaks kept, each line
+// broken between words; a word wider than nWidth stands alone on its line, whole.
+QString fnGridWrapText(const QString& text, int nWidth, const std::function<int(const QString&)>& measure);
+
 // --- IP address cells: the text "a.b.c.d", the option text the address as one number ------------
 // The address with the first number in the high byte; false for a text that is not four numbers
 // from 0 to 255 separated by dots.

@@ -1,17 +1,26 @@
 // The property list grid as its owner meets it, with real widgets and real events, offscreen:
-// its own header, its selected rows and check boxes, its columns' header colours and fonts, and
-// the tree drop-down. Pictures of each are saved under test-artifacts/varedit.
+// its own header, its selected rows and check boxes, its columns' header colours and fonts, the
+// tree drop-down, its row height, its clicks and the owner's say over them, its notices, the keys
+// that end an edit, what hides its editors, and its tooltip. Pictures are saved under
+// test-artifacts/varedit.
 
 #include "editors/variables/GridCtrl2.h"
 
 #include "app/tests/TestApp.h"
 #include "foundation/tests/WaitFor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +201,7 @@ TEST(GridCtrl2Drawing, AColumnsHeaderColourAndFontReachItsTitleAndItsCells) {
     EXPECT_FALSE(info.font.has_value());
     info.clrHeader = QColor(255, 0, 0);
     QFont big = grid.font();
-    big.setPointSize(grid.font().pointSize() * 2);
+    big.setPixelSize(grid.font().pixelSize() * 2);
     big.setBold(true);
     info.font = big;
     ASSERT_TRUE(grid.fnSetColumnInfo(0, info));
@@ -337,7 +346,9 @@ TEST(GridCtrl2TreeDropDown, ATreeInAPopUpWhoseLeavesAreChosen) {
         screen.save(folder + QStringLiteral("/grid-tree-dropdown.png"));
     }
 
-    // The item under the mouse follows it.
+    // The item under the mouse follows it. (A move to where the cursor already is tells nothing,
+    // as when the test runs again: the cursor goes elsewhere first.)
+    QTest::mouseMove(tree->viewport(), tree->visualItemRect(other).topLeft() + QPoint(2, 2));
     QTest::mouseMove(tree->viewport(), tree->visualItemRect(other).center());
     EXPECT_TRUE(fnWaitUntil([&] { return tree->currentItem() == other; }));
     EXPECT_EQ(combo->fnGetChosen(), child);
@@ -382,6 +393,570 @@ TEST(GridCtrl2TreeDropDown, ATreeInAPopUpWhoseLeavesAreChosen) {
     ASSERT_TRUE(fnWaitUntil([&] { return !popup->isVisible(); }));
     EXPECT_EQ(heard, (QStringList{QStringLiteral("8"), QStringLiteral("Child 7 cell=Child from=13")}));
     EXPECT_EQ(grid.fnGetCell(0, 1), QStringLiteral("Child"));
+}
+
+// Below the last row the grid is white, whatever the list's own background.
+TEST(GridCtrl2Drawing, BelowTheLastRowTheGridIsWhite) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    grid.resize(300, 200);
+    QPalette dark = grid.palette();
+    dark.setColor(QPalette::Base, QColor(40, 40, 40)); // a dark theme's
+    grid.setPalette(dark);
+    fnAddColumns(grid, {{CGridCtrl2::KIND_TEXT, "Name", "", kLeft}});
+    ASSERT_TRUE(grid.fnAddRow());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect last = grid.visualItemRect(grid.item(0, 0));
+    const QImage shot = grid.viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, last.bottom() + 10), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(last.right() + 10, last.center().y()), QColor(40, 40, 40)) << "beside the row";
+}
+
+// Columns are addressed by their place on the screen, which differs from their order once the
+// user has dragged a header section elsewhere.
+TEST(GridCtrl2Columns, ColumnsAreAddressedByTheirPlaceOnTheScreen) {
+    fnTestApp();
+    CGridCtrl2 grid;
+    fnAddColumns(grid, {{CGridCtrl2::KIND_TEXT, "A", "", kLeft},
+                        {CGridCtrl2::KIND_TEXT, "B", "", kLeft},
+                        {CGridCtrl2::KIND_TEXT, "C", "", kLeft}});
+    ASSERT_TRUE(grid.fnAddRow());
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionsMovable(true);
+    header->moveSection(2, 0); // on the screen: C, A, B
+    const auto titles = [&] {
+        QStringList out;
+        for (int place = 0; place < grid.columnCount(); ++place) {
+            CGridCtrl2::stColumnInfo info;
+            EXPECT_TRUE(grid.fnGetColumnInfo(place, info));
+            EXPECT_EQ(grid.horizontalHeaderItem(header->logicalIndex(place))->text(), info.strTitle);
+            out << info.strTitle;
+        }
+        return out;
+    };
+    ASSERT_EQ(titles(), (QStringList{"C", "A", "B"}));
+    ASSERT_TRUE(grid.fnSetColumnTitle(0, QStringLiteral("C2"), kLeft));
+    EXPECT_EQ(titles(), (QStringList{"C2", "A", "B"}));
+    ASSERT_TRUE(grid.fnSetColumnInfo(2, {CGridCtrl2::KIND_CHECK, QStringLiteral("B2"), QString(), kLeft}));
+    EXPECT_EQ(titles(), (QStringList{"C2", "A", "B2"}));
+    EXPECT_TRUE(grid.fnSetCellOption(0, header->logicalIndex(2), QStringLiteral("1")));
+    ASSERT_TRUE(grid.fnDeleteColumn(1)); // A
+    EXPECT_EQ(titles(), (QStringList{"C2", "B2"}));
+    ASSERT_TRUE(grid.fnInsertColumn(1));
+    EXPECT_EQ(titles(), (QStringList{"C2", "", "B2"}));
+    EXPECT_EQ(grid.fnGetCellOption(0, header->logicalIndex(2)), QStringLiteral("1"))
+        << "B's cells went with it";
+    ASSERT_TRUE(grid.fnAddColumn());
+    EXPECT_EQ(titles(), (QStringList{"C2", "", "B2", ""}));
+    CGridCtrl2::stColumnInfo info;
+    EXPECT_FALSE(grid.fnGetColumnInfo(4, info));
+    EXPECT_FALSE(grid.fnDeleteColumn(4));
+    EXPECT_FALSE(grid.fnInsertColumn(5));
+}
+
+// --- rows, clicks, notices, keys, editors hidden, tooltip -------------------------------------
+
+// A grid of text columns 120 wide with the rows' texts "r<row>c<col>", shown in a host as an owner
+// would hold it, active, so that its editors take the focus.
+struct stShownGrid {
+    QApplication* app = fnTestApp(); // before the first widget
+    QWidget host;
+    CGridCtrl2* grid;
+    explicit stShownGrid(int nRows, int nCols, CGridCtrl2* own = nullptr, QSize size = QSize(420, 220)) {
+        grid = own ? own : new CGridCtrl2;
+        grid->setParent(&host);
+        host.resize(size + QSize(40, 40));
+        grid->setGeometry(QRect(QPoint(10, 10), size));
+        for (int c = 0; c < nCols; ++c) {
+            EXPECT_TRUE(grid->fnAddColumn());
+            grid->fnSetColumnInfo(c, {CGridCtrl2::KIND_TEXT, QStringLiteral("C%1").arg(c), QString(), kLeft});
+            grid->setColumnWidth(c, 120);
+        }
+        for (int r = 0; r < nRows; ++r) {
+            EXPECT_TRUE(grid->fnAddRow());
+            for (int c = 0; c < nCols; ++c)
+                grid->fnSetCell(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+        }
+        host.show();
+        host.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+    QRect fnRect(int row, int col) const { return grid->visualItemRect(grid->item(row, col)); }
+    void fnClick(int row, int col) const {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, fnRect(row, col).center());
+    }
+    // The cell's editor once it has the focus (its newest, as the one before may await deletion).
+    QPointer<QWidget> fnOpen(int row, int col, const char* name) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fnClick(row, col);
+        const QList<QWidget*> all = grid->findChildren<QWidget*>(QString::fromLatin1(name));
+        QPointer<QWidget> editor = all.isEmpty() ? nullptr : all.last();
+        if (!editor || !fnWaitUntil([&] { return !editor || editor->hasFocus(); }))
+            return nullptr;
+        return editor;
+    }
+};
+
+// Whether an editor is gone from the screen (hidden, or closed and deleted).
+bool fnHidden(const QPointer<QWidget>& editor) {
+    return !editor || !editor->isVisible();
+}
+
+// Rows are 20 pixels high, whatever the platform's default, for rows added at any time.
+TEST(GridCtrl2Rows, RowsAreTwentyPixelsHigh) {
+    stShownGrid g(4, 2);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(g.grid->rowHeight(r), 20) << r;
+    EXPECT_EQ(g.fnRect(1, 0).top() - g.fnRect(0, 0).top(), 20);
+    EXPECT_EQ(g.fnRect(3, 1).top() - g.fnRect(2, 1).top(), 20);
+    ASSERT_TRUE(g.grid->fnInsertRow(1));
+    EXPECT_EQ(g.grid->rowHeight(1), 20);
+    g.grid->fnClear();
+    ASSERT_TRUE(g.grid->fnAddColumn());
+    ASSERT_TRUE(g.grid->fnAddRow());
+    ASSERT_TRUE(g.grid->fnAddRow());
+    EXPECT_EQ(g.fnRect(1, 0).top() - g.fnRect(0, 0).top(), 20);
+    fnSaveShot(g.grid, QStringLiteral("grid-rows"));
+}
+
+// The notices of a click, of navigation and of the owner's choosing a row, as the owner hears them.
+void fnListen(CGridCtrl2& grid, QStringList& heard) {
+    QObject::connect(&grid, &CGridCtrl2::cellBecameCurrent,
+                     [&](int row, int prev) { heard << QStringLiteral("1000 %1 %2").arg(row).arg(prev); });
+    QObject::connect(&grid, &CGridCtrl2::checkToggled,
+                     [&](int old, int now) { heard << QStringLiteral("1005 %1 %2").arg(old).arg(now); });
+    QObject::connect(&grid, &CGridCtrl2::cellClickedNotice,
+                     [&](int row, int col) { heard << QStringLiteral("1006 %1 %2").arg(row).arg(col); });
+    QObject::connect(&grid, &CGridCtrl2::editEnded,
+                     [&](int key) { heard << QStringLiteral("1007 %1").arg(key); });
+    QObject::connect(&grid, &CGridCtrl2::cellDoubleClickedNotice,
+                     [&](int row, int col) { heard << QStringLiteral("1011 %1 %2").arg(row).arg(col); });
+    QObject::connect(&grid, &CGridCtrl2::rowChangedNotice,
+                     [&](int row) { heard << QStringLiteral("row %1").arg(row); });
+}
+
+QList<int> fnSelectedRows(const CGridCtrl2& grid) {
+    QList<int> rows;
+    for (const QModelIndex& at : grid.selectionModel()->selectedRows())
+        rows << at.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Notice 1000 tells every change of the current cell, another cell of the same row too, and
+// nothing when the cell stays.
+TEST(GridCtrl2Notices, ACellBecomingCurrentIsToldWheneverTheCellChanges) {
+    stShownGrid g(3, 3);
+    CGridCtrl2& grid = *g.grid;
+    // Cells without an editor, so that a second click reaches the grid and not an editor.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.fnSetCellKind(r, c, CGridCtrl2::KIND_IMAGE);
+    QStringList heard;
+    fnListen(grid, heard);
+    const auto take = [&] { return std::exchange(heard, {}); };
+
+    g.fnClick(0, 0);
+    EXPECT_EQ(take(), (QStringList{"1000 0 -1", "1006 0 0", "row 0"}));
+    g.fnClick(0, 1);
+    EXPECT_EQ(take(), (QStringList{"1000 0 0", "1006 0 1", "row 0"})) << "another cell of the same row";
+    g.fnClick(0, 1);
+    EXPECT_EQ(take(), (QStringList{"1006 0 1", "row 0"})) << "the same cell again";
+    g.fnClick(2, 1);
+    EXPECT_EQ(take(), (QStringList{"1000 2 0", "1006 2 1", "row 2"}));
+    // Navigation: along the row, and up or down keeping the column.
+    grid.fnMovePrev();
+    EXPECT_EQ(take(), (QStringList{"1000 2 2"}));
+    EXPECT_EQ(grid.currentColumn(), 0);
+    grid.fnMoveUp();
+    EXPECT_EQ(take(), (QStringList{"1000 1 2", "row 1"}));
+    EXPECT_EQ(grid.currentColumn(), 0);
+    ASSERT_TRUE(grid.fnSelectRow(1));
+    EXPECT_EQ(take(), (QStringList{"row 1"}));
+}
+
+// An owner's grid that decides which clicked cells may become current, and remembers what it was
+// asked.
+class CChoosyGrid : public CGridCtrl2 {
+public:
+    bool bAllow = false;
+    QStringList asked;
+    QList<QRect> rects;
+    QList<QPoint> points;
+    bool fnCanSelectCell(int row, int col, const QRect& cell, const QPoint& point) override {
+        asked << QStringLiteral("%1 %2").arg(row).arg(col);
+        rects << cell;
+        points << point;
+        return bAllow;
+    }
+    QStringList doubled; // "row col", and whether the rectangle and the point were the cell's
+    void fnOnCellDblClk(int row, int col, const QRect& cell, const QPoint& point) override {
+        doubled << QStringLiteral("%1 %2 %3")
+                       .arg(row)
+                       .arg(col)
+                       .arg(visualItemRect(item(row, col)) == cell && cell.center() == point);
+    }
+};
+
+// Before a clicked cell becomes current the grid asks its owner: refused, the cell neither
+// becomes current nor opens its editor, a check box keeps its state, yet the click is told; the
+// row selection is set first either way.
+TEST(GridCtrl2Clicks, TheOwnerDecidesWhetherAClickedCellBecomesCurrent) {
+    fnTestApp();
+    auto* choosy = new CChoosyGrid;
+    stShownGrid g(3, 2, choosy);
+    CGridCtrl2& grid = *g.grid;
+    CGridCtrl2::stColumnInfo check{CGridCtrl2::KIND_CHECK, QStringLiteral("On"), QString(), kLeft};
+    ASSERT_TRUE(grid.fnSetColumnInfo(1, check));
+    grid.fnSetCellReadOnly(2, 0, true);
+    QStringList heard;
+    fnListen(grid, heard);
+    const auto take = [&] { return std::exchange(heard, {}); };
+    const auto editorOpen = [&] {
+        const QList<QWidget*> edits = grid.findChildren<QWidget*>(QStringLiteral("6"));
+        return std::any_of(edits.begin(), edits.end(), [](QWidget* w) { return w->isVisible(); });
+    };
+
+    // Refused: a text cell, a check box, a read-only cell.
+    const QModelIndex before = grid.currentIndex();
+    const QPoint at = g.fnRect(1, 0).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(choosy->asked, QStringList{"1 0"});
+    EXPECT_EQ(choosy->rects.value(0), g.fnRect(1, 0));
+    EXPECT_EQ(choosy->points.value(0), at);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(grid.currentIndex(), before);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{});
+    EXPECT_EQ(take(), (QStringList{"1006 1 0", "row 1"}));
+
+    g.fnClick(1, 1);
+    EXPECT_EQ(grid.fnGetCellOption(1, 1), QString());
+    EXPECT_EQ(take(), (QStringList{"1006 1 1", "row 1"}));
+
+    g.fnClick(2, 0);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{2}) << "a read-only cell's row is selected";
+    EXPECT_EQ(grid.currentIndex(), before);
+    EXPECT_EQ(take(), (QStringList{"1006 2 0", "row 2"}));
+    g.fnClick(0, 1);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{}) << "any other cell clears the selection";
+    take();
+
+    // Allowed: the cell becomes current and opens its editor; the check box toggles.
+    choosy->bAllow = true;
+    choosy->asked.clear();
+    QPointer<QWidget> edit = g.fnOpen(1, 0, "6");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{1});
+    EXPECT_EQ(take(), (QStringList{"1000 1 -1", "1006 1 0", "row 1"}));
+    g.fnClick(1, 1);
+    EXPECT_EQ(grid.fnGetCellOption(1, 1), QStringLiteral("1"));
+    EXPECT_EQ(take(), (QStringList{"1000 1 1", "1005 0 1", "1006 1 1", "row 1"}));
+    EXPECT_EQ(choosy->asked, (QStringList{"1 0", "1 1"}));
+
+    // Moving with the button held selects nothing more: only clicks set the selection.
+    take();
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, g.fnRect(0, 0).center());
+    QTest::mouseMove(grid.viewport(), g.fnRect(2, 0).center());
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, g.fnRect(2, 0).center());
+    EXPECT_EQ(fnSelectedRows(grid), QList<int>{0});
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(take(), (QStringList{"1000 0 1", "1006 0 0", "row 0"}));
+
+    // A double click: the owner's hook, then the notice.
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, g.fnRect(2, 0).center());
+    EXPECT_EQ(choosy->doubled, QStringList{"2 0 1"});
+    EXPECT_EQ(take(), QStringList{"1011 2 0"});
+}
+
+// Tab, Shift+Tab and Enter in an editor end the edit, move by the grid's own navigation (past
+// read-only cells) and are told; Enter stays in a multi-line cell; Escape gives the focus back
+// to the grid; an owner ends an edit with a key of its own choosing.
+TEST(GridCtrl2Keys, KeysInAnEditorEndTheEditAndAreTold) {
+    stShownGrid g(2, 4);
+    CGridCtrl2& grid = *g.grid;
+    grid.fnSetCellReadOnly(0, 1, true);
+    grid.fnSetCellKind(1, 3, CGridCtrl2::KIND_MULTILINE);
+    QStringList heard;
+    fnListen(grid, heard);
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
+                     [&](int r, int c, const QString&, const QString& now) {
+                         heard << QStringLiteral("1003 %1 %2 ").arg(r).arg(c) + now;
+                     });
+    const auto take = [&] { return std::exchange(heard, {}); };
+    const auto current = [&] {
+        return QStringLiteral("%1 %2").arg(grid.currentRow()).arg(grid.currentColumn());
+    };
+    const auto focused = [&](const char* name) -> QPointer<QWidget> {
+        QPointer<QWidget> w;
+        fnWaitUntil([&] {
+            w = QApplication::focusWidget();
+            return w && w->objectName() == QLatin1String(name);
+        });
+        return w && w->objectName() == QLatin1String(name) ? w : nullptr;
+    };
+
+    QPointer<QWidget> edit = g.fnOpen(0, 0, "6");
+    ASSERT_NE(edit, nullptr);
+    take();
+    QTest::keyClick(edit, Qt::Key_End); // the text opens selected
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(current(), QStringLiteral("0 2")) << "past the read-only cell";
+    EXPECT_EQ(grid.fnGetCell(0, 0), QStringLiteral("r0c0x"));
+    EXPECT_EQ(take(),
+              (QStringList{"1003 0 0 r0c0x", QStringLiteral("1007 %1").arg(Qt::Key_Tab), "1000 0 0"}));
+
+    edit = focused("6");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), QStringLiteral("0 0"));
+    EXPECT_EQ(take().value(0), QStringLiteral("1007 %1").arg(Qt::Key_Tab)) << "Shift+Tab is the Tab key";
+
+    edit = focused("6");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("0 2"));
+    EXPECT_EQ(take().value(0), QStringLiteral("1007 %1").arg(Qt::Key_Return));
+
+    edit = focused("6");
+    ASSERT_NE(edit, nullptr);
+    // Escape keeps what was typed: each change of an edit is the cell's.
+    QTest::keyClicks(edit, QStringLiteral("y"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(edit); }));
+    EXPECT_TRUE(fnWaitUntil([&] { return grid.hasFocus(); }));
+    EXPECT_EQ(current(), QStringLiteral("0 2"));
+    EXPECT_EQ(grid.fnGetCell(0, 2), QStringLiteral("y"));
+    EXPECT_EQ(take(), (QStringList{"1003 0 2 y", QStringLiteral("1007 %1").arg(Qt::Key_Escape)}));
+
+    // Enter stays in a multi-line cell.
+    QPointer<QWidget> multi = g.fnOpen(1, 3, "16");
+    ASSERT_NE(multi, nullptr);
+    take();
+    QTest::keyClick(multi, Qt::Key_End);
+    QTest::keyClick(multi, Qt::Key_Return);
+    EXPECT_EQ(current(), QStringLiteral("1 3"));
+    EXPECT_TRUE(multi && multi->hasFocus());
+    EXPECT_EQ(take(), QStringList{});
+
+    // The owner's own end of the edit: the editors hide, and the key is handled as typed.
+    grid.fnEndEdit(Qt::Key_Tab);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(multi); }));
+    EXPECT_EQ(current(), QStringLiteral("0 0")) << "from the last cell to the first";
+    EXPECT_EQ(grid.fnGetCell(1, 3), QStringLiteral("r1c3\n"));
+    EXPECT_EQ(take().value(1), QStringLiteral("1007 %1").arg(Qt::Key_Tab));
+}
+
+// The view moving hides the open editor, keeping what was typed in it: a wheel step that scrolls,
+// either scroll bar, the grid resized, a header section sized, a header section dragged.
+TEST(GridCtrl2Editors, TheViewMovingHidesTheOpenEditor) {
+    stShownGrid g(40, 8);
+    CGridCtrl2& grid = *g.grid;
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionsMovable(true); // the owner lets the user reorder the columns
+    QScrollBar* vbar = grid.verticalScrollBar();
+    QScrollBar* hbar = grid.horizontalScrollBar();
+    ASSERT_TRUE(fnWaitUntil([&] { return vbar->isVisible() && hbar->isVisible(); }));
+
+    const struct {
+        const char* name;
+        std::function<void(QWidget* editor)> fnMove;
+    } cases[] = {
+        {"wheel",
+         [&](QWidget*) {
+             const QPoint at = g.fnRect(2, 1).center();
+             QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(grid.viewport(), &wheel);
+             EXPECT_GT(vbar->value(), 0) << "the wheel scrolled";
+         }},
+        {"wheel over the scroll bar",
+         [&](QWidget*) {
+             const QPoint at = vbar->rect().center();
+             QWheelEvent wheel(at, vbar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(vbar, &wheel);
+             EXPECT_GT(vbar->value(), 0);
+         }},
+        {"vertical scroll bar",
+         [&](QWidget*) {
+             QTest::mouseClick(vbar, Qt::LeftButton, {}, QPoint(vbar->width() / 2, vbar->height() - 4));
+             EXPECT_GT(vbar->value(), 0);
+         }},
+        {"horizontal scroll bar",
+         [&](QWidget*) {
+             QTest::mouseClick(hbar, Qt::LeftButton, {}, QPoint(hbar->width() - 4, hbar->height() / 2));
+             EXPECT_GT(hbar->value(), 0);
+         }},
+        {"grid resized", [&](QWidget*) { grid.resize(grid.width() - 30, grid.height()); }},
+        {"header section sized",
+         [&](QWidget* editor) {
+             const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+             const QPoint at(edge, header->height() / 2);
+             QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+             EXPECT_TRUE(fnHidden(editor)) << "hidden as the sizing starts";
+             QTest::mouseMove(header->viewport(), at + QPoint(15, 0));
+             EXPECT_EQ(header->sectionSize(0), 135) << "the section was sized";
+             QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at + QPoint(15, 0));
+         }},
+        {"header section dragged",
+         [&](QWidget* editor) {
+             const QPoint at(header->sectionViewportPosition(1) + 20, header->height() / 2);
+             QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseMove(header->viewport(), at + QPoint(QApplication::startDragDistance() + 2, 0));
+             EXPECT_TRUE(fnHidden(editor)) << "hidden as the drag starts";
+             QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
+         }},
+    };
+    int typed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.scrollToTop();
+        hbar->setValue(0);
+        header->resizeSection(0, 120);
+        QPointer<QWidget> editor = g.fnOpen(1, 0, "6");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_End); // the text opens selected
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        ++typed;
+        c.fnMove(editor);
+        EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(grid.fnGetCell(1, 0), QStringLiteral("r1c0") + QString(typed, u'x'))
+            << "what was typed stays";
+    }
+    // Sizing and dragging a section without an editor open is no fault either.
+    grid.fnSelectRow(0);
+}
+
+// The edits sit inside their cells, 2 pixels in from every side; the read-only edit with a button
+// is grey; a multi-line edit opens with its text selected, as every edit does; a list drops at
+// most 150 pixels.
+TEST(GridCtrl2Editors, EditorsSitInsideTheirCells) {
+    stShownGrid g(2, 6, nullptr, QSize(760, 200));
+    CGridCtrl2& grid = *g.grid;
+    QStringList entries;
+    for (int i = 0; i < 30; ++i)
+        entries << QStringLiteral("entry %1").arg(i);
+    const CGridCtrl2::stColumnInfo columns[] = {
+        {CGridCtrl2::KIND_TEXT, QStringLiteral("Text"), QString(), kLeft},
+        {CGridCtrl2::KIND_NUMBER, QStringLiteral("Number"), QStringLiteral("0|10|1|0"), kLeft},
+        {CGridCtrl2::KIND_READONLY_BUTTON, QStringLiteral("Fixed"), QString(), kLeft},
+        {CGridCtrl2::KIND_MULTILINE, QStringLiteral("Lines"), QString(), kLeft},
+        {CGridCtrl2::KIND_IP, QStringLiteral("Address"), QString(), kLeft},
+        {CGridCtrl2::KIND_LIST, QStringLiteral("List"), entries.join(u'|'), kLeft},
+    };
+    for (int c = 0; c < 6; ++c)
+        ASSERT_TRUE(grid.fnSetColumnInfo(c, columns[c]));
+    grid.fnSetCell(0, 1, QStringLiteral("5"));
+    grid.fnSetCell(0, 3, QStringLiteral("one\ntwo"));
+    grid.fnSetCell(0, 4, QStringLiteral("10.0.0.1"));
+    grid.fnSetCell(0, 5, QStringLiteral("entry 3"));
+    for (const auto& [col, name] :
+         {std::pair{0, "6"}, std::pair{1, "8"}, std::pair{2, "9"}, std::pair{3, "16"}, std::pair{4, "19"}}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> editor = g.fnOpen(0, col, name);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->geometry(), g.fnRect(0, col).adjusted(2, 2, -2, -2));
+        EXPECT_EQ(editor->font().pixelSize(), 12) << "the grid's font";
+        if (col == 2) {
+            const QImage shot = editor->grab().toImage();
+            EXPECT_EQ(shot.pixelColor(shot.width() / 2, 1), fnColour(kGridButtonBack));
+        }
+        if (col == 3) {
+            fnSaveShot(&grid, QStringLiteral("grid-multiline-editor"));
+            EXPECT_EQ(qobject_cast<QPlainTextEdit*>(editor)->textCursor().selectedText(),
+                      QStringLiteral("one") + QChar(QChar::ParagraphSeparator) + QStringLiteral("two"));
+        }
+    }
+    QPointer<QWidget> list = g.fnOpen(0, 5, "10");
+    ASSERT_NE(list, nullptr);
+    auto* box = qobject_cast<QComboBox*>(list);
+    EXPECT_EQ(box->font().pixelSize(), 12);
+    box->showPopup();
+    QWidget* drop = box->view()->parentWidget();
+    ASSERT_TRUE(fnWaitUntil([&] { return drop->isVisible(); }));
+    EXPECT_LE(drop->height(), 150);
+    EXPECT_GE(drop->height(), 100);
+    box->hidePopup();
+}
+
+// An edit takes at most 256 characters from the keyboard, yet a longer text of its cell stays
+// whole when the edit opens on it and closes again; the multi-line edit keeps the same limit.
+TEST(GridCtrl2Editors, EditsTakeAtMost256CharactersButKeepALongerCellWhole) {
+    QStringList changed; // (outlives the grid, whose window closing ends the last edit)
+    stShownGrid g(1, 3);
+    CGridCtrl2& grid = *g.grid;
+    grid.fnSetColumnInfo(1, {CGridCtrl2::KIND_MULTILINE, QStringLiteral("Lines"), QString(), kLeft});
+    grid.fnSetColumnInfo(
+        2, {CGridCtrl2::KIND_NUMBER, QStringLiteral("Number"), QStringLiteral("0|1e300|1|0"), kLeft});
+    grid.fnSetCell(0, 2, QStringLiteral("5"));
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
+                     [&](int, int col, const QString&, const QString& now) {
+                         changed << QStringLiteral("%1:%2").arg(col).arg(now.size());
+                     });
+    const QString longText(300, u'a');
+    for (const auto& [col, name] : {std::pair{0, "6"}, std::pair{1, "16"}}) {
+        SCOPED_TRACE(name);
+        grid.fnSetCell(0, col, longText);
+        QPointer<QWidget> editor = g.fnOpen(0, col, name);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("bc"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(grid.fnGetCell(0, col), longText) << "kept whole, nothing added";
+        // From a short text, typing stops at 256.
+        grid.fnSetCell(0, col, QString(250, u'x'));
+        editor = g.fnOpen(0, col, name);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("0123456789"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(grid.fnGetCell(0, col), QString(250, u'x') + QStringLiteral("012345"));
+    }
+    QPointer<QWidget> number = g.fnOpen(0, 2, "8");
+    ASSERT_NE(number, nullptr);
+    QTest::keyClicks(number, QString(300, u'7'));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(number)->text().size(), 256);
+    EXPECT_EQ(changed, (QStringList{"0:256", "1:256"}));
+}
+
+// The tooltip shows the text of the cell under the mouse in a tip at most 200 pixels wide, the
+// long text broken between its words.
+TEST(GridCtrl2Tooltip, TheTipShowsTheCellsTextAtMostTwoHundredPixelsWide) {
+    stShownGrid g(2, 2);
+    CGridCtrl2& grid = *g.grid;
+    const QString longText = QStringLiteral(
+        "The axis waits for the home switch before it moves on to the next position of the table");
+    grid.fnSetCell(0, 0, longText);
+    const auto tip = [&](int row, int col) -> QLabel* {
+        const QPoint at = g.fnRect(row, col).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        QLabel* label = nullptr;
+        fnWaitUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    label = qobject_cast<QLabel*>(w);
+            return label && label->text().simplified() == grid.fnGetCell(row, col).simplified();
+        });
+        return label;
+    };
+    QLabel* label = tip(0, 0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().simplified(), longText);
+    EXPECT_LE(label->width(), 200);
+    EXPECT_GT(label->text().count(u'\n') + (label->wordWrap() ? 1 : 0), 0) << "broken into lines";
+    // A short text stays on one line.
+    label = tip(1, 1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("r1c1"));
+    QToolTip::hideText();
 }
 
 } // namespace

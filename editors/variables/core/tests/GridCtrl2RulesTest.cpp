@@ -152,4 +152,77 @@ TEST(GridCtrl2DrawRules, ASelectedRowIsFramedAlongItsEdgesAndFilledInside) {
     EXPECT_EQ(m.fill, QRect(1, 21, 298, 18));
 }
 
+// --- the number cell's option text and the tooltip ---------------------------------------------
+
+// The option text reads as "%f|%f|%f|%d" reads it: each number as far as it goes, blanks before a
+// number skipped, each "|" right after its number; all four read, or the settings stay.
+TEST(GridCtrl2NumberRules, TheOptionTextReadsAsFourNumbersSeparatedByBars) {
+    const struct {
+        const char* option;
+        bool bRead;
+        double min = 0, max = 0, step = 0;
+        int decimals = 0;
+    } cases[] = {
+        {"0|10|0.5|1", true, 0, 10, 0.5, 1},
+        {" -5| 1e1|\t0.25| 2", true, -5, 10, 0.25, 2}, // blanks before each number
+        {"0|10|0.5|1.7", true, 0, 10, 0.5, 1},         // the decimals as far as an integer goes
+        {"0|10|0.5|3 rest", true, 0, 10, 0.5, 3},
+        {"0|10x|0.5|1", false}, // no "|" right after the number
+        {"0 |10|0.5|1", false},
+        {"0|10|0.5", false},
+        {"0|10|0.5|", false},
+        {"0|10|.|1", false},
+        {"|10|0.5|1", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        stGridNumber n;
+        n.fnLoad(QStringLiteral("1|2|3|4"));
+        EXPECT_EQ(n.fnLoad(QString::fromLatin1(c.option)), c.bRead);
+        if (c.bRead) {
+            EXPECT_EQ(n.dMin, c.min);
+            EXPECT_EQ(n.dMax, c.max);
+            EXPECT_EQ(n.dStep, c.step);
+            EXPECT_EQ(n.nDecimals, c.decimals);
+        } else {
+            EXPECT_EQ(n.dMin, 1);
+            EXPECT_EQ(n.dMax, 2);
+            EXPECT_EQ(n.dStep, 3);
+            EXPECT_EQ(n.nDecimals, 4);
+        }
+    }
+}
+
+// Any count of decimals rounds to what a double holds.
+TEST(GridCtrl2NumberRules, AHugeCountOfDecimalsRoundsAsADoubleCan) {
+    stGridNumber n;
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("0|10|0.25|2147483647")));
+    EXPECT_EQ(n.fnStep(QStringLiteral("1"), 1), QStringLiteral("1.25"));
+    ASSERT_TRUE(n.fnLoad(QStringLiteral("0|10|0.25|99999999999")));
+    EXPECT_EQ(n.nDecimals, 2147483647);
+}
+
+// A tip's lines: each character one unit wide here.
+TEST(GridCtrl2TipRules, ATipsLinesBreakBetweenWordsWithinItsWidth) {
+    const auto width = [](const QString& s) { return static_cast<int>(s.size()); };
+    const struct {
+        const char* text;
+        int width;
+        const char* lines;
+    } cases[] = {
+        {"short", 10, "short"},
+        {"keeps  its  spaces", 20, "keeps  its  spaces"},
+        {"one two three four", 9, "one two\nthree\nfour"},
+        {"one two three four", 7, "one two\nthree\nfour"},
+        {"an unbreakableword here", 8, "an\nunbreakableword\nhere"},
+        {"own\r\nbreaks kept\nhere", 20, "own\nbreaks kept\nhere"},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fnGridWrapText(QString::fromLatin1(c.text), c.width, width), QString::fromLatin1(c.lines));
+    }
+}
+
 } // namespace
