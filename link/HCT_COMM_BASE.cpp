@@ -349,6 +349,14 @@ int CHCT_COMM_BASE::fnExchangeWindowMs() const {
     return fnSyncReplyWindowMs(1 + m_nReadRepeats);
 }
 
+int CHCT_COMM_BASE::fnBarrierWindowMs() const {
+    // The scan of auto-detection tries up to 54 settings, most of which the drive cannot hear: it
+    // keeps the short window, or a scan without a drive would take minutes.
+    if (m_bKeepFailedSetup)
+        return fnExchangeWindowMs();
+    return std::max(static_cast<int>(m_nReplyWait), fnExchangeWindowMs());
+}
+
 bool CHCT_COMM_BASE::stFnCouldAnswer(const QByteArray& request, const QByteArray& frame) {
     if (request.size() < 4 || frame.size() < 4)
         return false;
@@ -398,7 +406,7 @@ bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barr
             }
         }
         const auto old =
-            Clock::now() - std::chrono::milliseconds(std::max(kOwedForgetMs, 12 * fnExchangeWindowMs()));
+            Clock::now() - std::chrono::milliseconds(std::max(kOwedForgetMs, 12 * fnBarrierWindowMs()));
         m_owed.erase(std::remove_if(m_owed.begin(), m_owed.end(), [&](const COwed& o) { return o.at < old; }),
                      m_owed.end());
     }
@@ -415,7 +423,7 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     // request does not rely on an earlier one's).
     const auto newest =
         std::find_if(m_owed.rbegin(), m_owed.rend(), [](const COwed& o) { return o.barrier; });
-    auto deadline = Clock::now() + std::chrono::milliseconds(fnExchangeWindowMs());
+    auto deadline = Clock::now() + std::chrono::milliseconds(fnBarrierWindowMs());
     if (newest == m_owed.rend() || newest->op != m_nOp) {
         QByteArray barrier;
         if (fnChooseBarrier(request, barrier)) {
@@ -423,7 +431,7 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
             if (w > 0)
                 fnNoteOwed(barrier, true);
             deadline = m_port.fnTransmitEnd(static_cast<int>(barrier.size())) +
-                       std::chrono::milliseconds(fnExchangeWindowMs());
+                       std::chrono::milliseconds(fnBarrierWindowMs());
         }
     }
     const bool tried = std::any_of(m_owed.begin(), m_owed.end(),

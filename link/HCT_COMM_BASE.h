@@ -263,6 +263,10 @@ private:
     // How long one exchange waits for its reply: the reply wait of the envelope links, the read
     // repeats of the synchronous exchanges.
     int fnExchangeWindowMs() const;
+    // How long a barrier's answer is waited for: the longest reply time the link allows (its
+    // reply wait, which the envelope links give every reply), since a drive that owes answers is
+    // a slow one; the synchronous exchanges give up on a reply far sooner.
+    int fnBarrierWindowMs() const;
     std::vector<COwed> m_owed;
     std::uint64_t m_nOp = 0;         // the request under way (fnTry)
     std::uint64_t m_nOpCount = 0;    // requests so far

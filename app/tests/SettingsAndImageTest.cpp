@@ -645,16 +645,24 @@ TEST(ImageDialog, ARefusedImageOrWriteLeavesTheDriveAsItWas) {
 // A drive that fails while the write of an image with parameters is checked (it stops answering,
 // as a pulled cable or a stopped simulator; it answers every request with an exception; it
 // vanishes) refuses the write with its reason: no crash, nothing written, the dialog ready again.
+// A drive that refuses is still answering: it is said to have refused, not to have stopped.
 TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
     fnTestApp();
     const struct {
         const char* name;
         QStringList faults;
         bool bStop;
+        const char* starts;
     } cases[] = {
-        {"stops answering", {}, true},
-        {"answers with an exception", {"--fault", "exception:4"}, false},
-        {"vanishes", {"--fault", "vanish"}, false},
+        {"stops answering", {}, true, "The drive stopped answering while the write was checked ("},
+        {"answers with an exception",
+         {"--fault", "exception:4"},
+         false,
+         "The drive refused the check before the write ("},
+        {"vanishes",
+         {"--fault", "vanish"},
+         false,
+         "The drive stopped answering while the write was checked ("},
     };
     int port = 133;
     for (const auto& c : cases) {
@@ -691,8 +699,7 @@ TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
             if (c.bStop)
                 drive.sim.fnResume();
             ASSERT_EQ(ui.m_messages.size(), 1);
-            EXPECT_TRUE(ui.m_messages[0].startsWith(
-                QStringLiteral("The drive stopped answering while the write was checked (")))
+            EXPECT_TRUE(ui.m_messages[0].startsWith(QString::fromLatin1(c.starts)))
                 << ui.m_messages[0].toStdString();
             EXPECT_TRUE(ui.m_messages[0].endsWith(QStringLiteral("Nothing was written.")));
             EXPECT_FALSE(dlg.fnLines().contains(QStringLiteral("Write data to DUT...")));

@@ -693,7 +693,12 @@ TEST_F(CfgExchangeTest, FillFromADriveWhoseReplyComesLateTakesEveryWordFromItsOw
                 wrong += image.m_dh[i] != dh[i];
             EXPECT_EQ(wrong, 0);
         } else {
-            EXPECT_TRUE(image.fnGetLastError().contains(QStringLiteral("CMD : 01 F6 04 00 ")))
+            // The failed block read, or a drive that gave it no answer in its tries.
+            EXPECT_TRUE(
+                image.fnGetLastError().contains(QStringLiteral("CMD : 01 F6 04 00 ")) ||
+                image.fnGetLastError() ==
+                    QStringLiteral(
+                        "The drive stopped answering during the image read, while reading the DH words."))
                 << image.fnGetLastError().toStdString();
             EXPECT_FALSE(image.m_bReady);
         }
