@@ -41,6 +41,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -258,11 +259,20 @@ QAction* CMainFrame::_fnAction(int id, const char* icon, const QKeySequence& key
     a->setShortcut(keys);
     a->setCheckable(bCheckable);
     connect(a, &QAction::triggered, this, [this, id] {
+        // The command under way, for the titles of what it opens (a nested one comes back).
+        const int outer = std::exchange(m_nCommand, id);
         fnOnMenuCommand(id);
+        m_nCommand = outer;
         fnUpdateCommands();
     });
     m_actions.insert(id, a);
     return a;
+}
+
+QString CMainFrame::_fnCommandWords(int id) const {
+    // The menu's text without its mnemonic marks.
+    const QAction* a = m_actions.value(id);
+    return a ? a->iconText() : QString();
 }
 
 void CMainFrame::_fnCreateActions() {

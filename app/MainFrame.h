@@ -219,6 +219,10 @@ private:
     void _fnCreateToolBars();
     void _fnCreateStatusBar();
     void _fnCreateDockPanes();
+    // The words of a command as its menu shows them, without the mnemonic marks.
+    QString _fnCommandWords(int id) const;
+    // The command whose handler runs now (0: none), by its id.
+    int m_nCommand = 0;
     QAction* _fnAction(int id, const char* icon, const QKeySequence& keys = QKeySequence(),
                        bool bCheckable = false);
     void _fnTogglePane(int pane);

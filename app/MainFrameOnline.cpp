@@ -576,7 +576,11 @@ bool CMainFrame::_fnRunDriveWork(const QString& title, const std::function<bool(
     CWorkRunner runner(this);
     runner.fnSetOutput(&m_outputList);
     runner.fnSetTaskUi(&taskUi);
-    const bool bOk = runner.fnRun(title, work, pCancel);
+    // The dialog is titled with the words of the command whose work it is (the label alone when
+    // the work comes from elsewhere, a project tree's menu).
+    stWorkDialog dialog(title);
+    dialog.title = m_nCommand != 0 ? _fnCommandWords(m_nCommand) : title;
+    const bool bOk = runner.fnRun(dialog, work, pCancel);
     m_bDriveWorkRunning = false;
     fnUpdateCommands();
     return bOk;
@@ -635,7 +639,7 @@ void CMainFrame::fnOnDownload() {
     // has it restarted at its end).
     m_bTransferring = true;
     const bool bDone =
-        _fnRunDriveWork(QStringLiteral("Download"), [pTaskMgr] { return pTaskMgr->fnDownload(); });
+        _fnRunDriveWork(_fnCommandWords(ID_DOWNLOAD), [pTaskMgr] { return pTaskMgr->fnDownload(); });
     m_bTransferring = false;
     if (!bDone && d->fnIsOnline()) {
         // A download that ended early may have lost the drive: one probe tells whether it still
@@ -728,8 +732,8 @@ bool CMainFrame::fnCompareWithDrive(bool bShowResult) {
     auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
     if (pTaskMgr && d->fnIsOnline()) {
         m_bTransferring = true;
-        bMatch =
-            _fnRunDriveWork(QStringLiteral("Compare"), [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
+        bMatch = _fnRunDriveWork(_fnCommandWords(ID_COMPARE),
+                                 [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
         m_bTransferring = false;
     }
     if (bShowResult)

@@ -211,6 +211,8 @@ bool CWorkRunner::fnRun(const stWorkDialog& d, std::function<bool()> work, std::
         return false;
     QProgressDialog dialog(d.label, QString(), 0, d.maximum, m_pOwner);
     dialog.setObjectName(d.objectName);
+    if (!d.title.isEmpty())
+        dialog.setWindowTitle(d.title);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(d.minimumDurationMs);
     dialog.setAutoClose(false);

@@ -24,6 +24,8 @@ struct stWorkDialog {
     // A title alone is enough: the frame's dialog.
     stWorkDialog(QString text = QString()) : label(std::move(text)) {}
     QString label;
+    // The window's title (the words of the command whose work it is); empty: none of its own.
+    QString title;
     // The dialog's and its Cancel button's object names (tests find them by these).
     QString objectName = QStringLiteral("driveWorkProgress");
     QString cancelName = QStringLiteral("driveWorkCancel");

@@ -302,7 +302,13 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     CModalScript script;
     script.fnThen([&](QWidget* w) {
         // The progress dialog is up while the window keeps handling events and its commands wait.
-        ASSERT_NE(qobject_cast<QProgressDialog*>(w), nullptr);
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        ASSERT_NE(progress, nullptr);
+        // It is titled and labelled with the command's words from the language tables.
+        const QString words = fnAction(ID_DOWNLOAD)->iconText();
+        EXPECT_FALSE(words.isEmpty());
+        EXPECT_EQ(progress->windowTitle(), words);
+        EXPECT_EQ(progress->labelText(), words);
         frame.fnUpdateCommands();
         EXPECT_FALSE(fnAction(ID_ONLINE)->isEnabled());
         EXPECT_FALSE(fnAction(ID_COMPARE)->isEnabled());
