@@ -222,13 +222,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Answers owed longer than this (or than a dozen exchange windows of a slow link) are forgotten,
+// Answers owed longer than this (or than a dozen barrier windows of a slow link) are forgotten,
 // but only when no barrier can be told apart from the owed answers any more (a drive that has
-// not answered a dozen requests in a row): no drive answers that late, and the link would
-// otherwise never send a request again.
-constexpr int kOwedForgetMs = 10000;
-// The owed requests kept at most (the barriers run out long before).
-constexpr std::size_t kOwedMax = 64;
+// answered none of some 75 requests in a row in RTU framing, of a dozen in ASCII): no drive
+// answers that late, and the link would otherwise never send a request again.
+constexpr int kOwedForgetMs = 30000;
+// The block-read barriers: one DV word each (the area code of the block functions).
+constexpr std::uint8_t kBarrierDvArea = 1;
+constexpr std::uint16_t kBarrierDvWords = 64;
+// The owed requests kept at most (the barriers run out before).
+constexpr std::size_t kOwedMax = 128;
 // Frames the search may queue before the exchange takes them.
 constexpr std::size_t kFramesMax = 64;
 // Plain bytes kept while no frame can be cut out of them.
@@ -286,8 +289,9 @@ int fnAnswerLength(const QByteArray& request) {
 }
 
 // Whether two requests may be given the same answer: requests of one function, except reads of
-// registers of different counts (their answers differ in length; their refusals do not, and a
-// refusal is then taken for neither).
+// registers of different counts (their answers differ in length) and block reads of other words
+// (their answers echo the area and index). Their refusals do not differ: a refusal is then taken
+// for neither.
 bool fnMayShareAnAnswer(const QByteArray& a, const QByteArray& b) {
     std::uint8_t fa = 0, fb = 0;
     int na = 0, nb = 0;
@@ -295,7 +299,12 @@ bool fnMayShareAnAnswer(const QByteArray& a, const QByteArray& b) {
         return true;
     if (fa != fb)
         return false;
-    return !(fa == 0x03 && na != nb);
+    if (fa == 0x03)
+        return na == nb;
+    // Block reads: area, index and count.
+    if (fa == 0xF6 && !fnIsAsciiFrame(a) && a.size() >= 7 && b.size() >= 7)
+        return a.mid(3, 4) == b.mid(3, 4);
+    return true;
 }
 
 // Where a whole frame shorter than the expected reply ends in the n bytes read for the request:
@@ -383,8 +392,8 @@ bool CHCT_COMM_BASE::fnOnlyOwedBy(const QByteArray& frame,
 
 bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barrier) {
     // Harmless reads the drive answers in every state: its identity (RTU only), the first
-    // configuration record, and the station parameter read as 1 to 10 words. A refusal is an
-    // answer too.
+    // configuration record, the station parameter read as 1 to 10 words, and (RTU only) one of the
+    // first 64 DV words, whose answer echoes its index. A refusal is an answer too.
     const bool ascii = fnIsAsciiFrame(request);
     std::uint8_t st = 0;
     if (ascii ? !fnAsciiByte(request, 1, st) : request.isEmpty())
@@ -397,6 +406,8 @@ bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barr
     candidates.push_back(ascii ? fnAsciiReadCfg(st, 0) : fnRtuReadCfg(st, 0));
     for (std::uint16_t n = 1; n <= kMaxReadRegs; ++n)
         candidates.push_back(ascii ? fnAsciiReadRegs(st, 0x0300, n) : fnRtuReadRegs(st, 0x0300, n));
+    for (std::uint16_t index = 0; !ascii && index < kBarrierDvWords; ++index)
+        candidates.push_back(fnRtuUploadChunk(st, kBarrierDvArea, index, 1));
     for (int round = 0; round < 2; ++round) {
         for (const QByteArray& c : candidates) {
             if (std::none_of(m_owed.begin(), m_owed.end(),
@@ -662,16 +673,13 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
 
 template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    const bool outer = m_bRetry;
-    const std::uint64_t outerOp = m_nOp;
-    m_nOp = ++m_nOpCount;
+    const COpScope op(*this);
     bool ok = false;
     // A try that got an answer (a refusal, a damaged reply) names the failure even when a later
     // try got nothing in time: the drive answered this request.
     QString answered;
     bool bAnswered = false;
     for (int i = 0; i < m_nTries && !ok; ++i) {
-        m_bRetry = i > 0;
         ok = body();
         if (!ok && !m_lastError.fnGetFlag()) {
             bAnswered = true;
@@ -682,8 +690,6 @@ template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
         fnSetLastError(answered);
         fnSetUnanswered(false);
     }
-    m_bRetry = outer;
-    m_nOp = outerOp;
     return ok;
 }
 
@@ -741,11 +747,8 @@ bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area,
         return false;
     }
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    const std::uint64_t outerOp = m_nOp;
-    m_nOp = ++m_nOpCount;
-    const bool ok = _fnRtuDownloadChunk(station, area, index, count, words);
-    m_nOp = outerOp;
-    return ok;
+    const COpScope op(*this);
+    return _fnRtuDownloadChunk(station, area, index, count, words);
 }
 
 bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,

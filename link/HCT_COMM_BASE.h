@@ -268,12 +268,22 @@ private:
     // a slow one; the synchronous exchanges give up on a reply far sooner.
     int fnBarrierWindowMs() const;
     std::vector<COwed> m_owed;
-    std::uint64_t m_nOp = 0;         // the request under way (fnTry)
-    std::uint64_t m_nOpCount = 0;    // requests so far
+    std::uint64_t m_nOp = 0;      // the request under way (fnTry)
+    std::uint64_t m_nOpCount = 0; // requests so far
+    // A request (all its tries) under way: its stamp while it lives.
+    struct COpScope {
+        explicit COpScope(CHCT_COMM_BASE& link) : m_link(link), m_outer(link.m_nOp) {
+            link.m_nOp = ++link.m_nOpCount;
+        }
+        ~COpScope() { m_link.m_nOp = m_outer; }
+        COpScope(const COpScope&) = delete;
+        COpScope& operator=(const COpScope&) = delete;
+        CHCT_COMM_BASE& m_link;
+        std::uint64_t m_outer;
+    };
     std::deque<QByteArray> m_frames; // replies the search found, oldest first
     QByteArray m_plain;              // plain bytes not yet cut into frames
     QStringList m_dropLog;
-    bool m_bRetry = false; // a try after the first of a request (fnTry)
 
     CThreadTexts m_lastError;
 

@@ -721,10 +721,11 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
         _fnSort(col);
     });
     // The user moving either scroll bar hides the editors (the view's own scrolling to a cell
-    // does not). A press in the header, as it starts to size or to drag a section, gives the grid
-    // the focus, which closes the editor as any loss of its focus does.
+    // does not), and so does starting to drag or to size a header item.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
         connect(bar, &QAbstractSlider::actionTriggered, this, [this] { _fnHideEditors(); });
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { _fnHideEditors(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { _fnHideEditors(); });
 }
 
 bool CGridCtrl2::fnCanSelectCell(int, int, const QRect&, const QPoint&) {
@@ -1011,14 +1012,7 @@ void CGridCtrl2::_fnMakeCurrent(int row, int col) {
                        ? QItemSelectionModel::NoUpdate
                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToItem(cell);
-    m_prev = m_cur;
-    m_cur = {row, col};
-    if (m_cur != m_prev) {
-        if (m_prev.nRow >= 0 && m_prev.nRow < rowCount())
-            viewport()->update(
-                QRect(0, rowViewportPosition(m_prev.nRow), viewport()->width(), rowHeight(m_prev.nRow)));
-        emit cellBecameCurrent(row, m_prev.nRow);
-    }
+    _fnRecordCurrent(row, col);
     if (!fnIsReadOnly(row, col))
         editItem(cell);
 }
@@ -1084,6 +1078,18 @@ bool CGridCtrl2::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QTableWidget::eventFilter(watched, e);
+}
+
+void CGridCtrl2::_fnRecordCurrent(int row, int col) {
+    m_prev = m_cur;
+    m_cur = {row, col};
+    if (m_cur == m_prev)
+        return;
+    // The previous row loses its current mark.
+    if (m_prev.nRow >= 0 && m_prev.nRow < rowCount())
+        viewport()->update(
+            QRect(0, rowViewportPosition(m_prev.nRow), viewport()->width(), rowHeight(m_prev.nRow)));
+    emit cellBecameCurrent(row, m_prev.nRow);
 }
 
 bool CGridCtrl2::_fnEditorKey(QObject* editor, QKeyEvent* k) {
@@ -1173,10 +1179,7 @@ bool CGridCtrl2::fnSelectRow(int row) {
     const int col = std::max(0, currentColumn());
     setCurrentCell(row, col, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToItem(item(row, col));
-    m_prev = m_cur;
-    m_cur = {row, col};
-    if (m_cur != m_prev)
-        emit cellBecameCurrent(row, m_prev.nRow);
+    _fnRecordCurrent(row, col);
     emit rowChangedNotice(row);
     return true;
 }

@@ -215,6 +215,9 @@ private:
     friend class CGridCtrl2Delegate;
     friend class CGridCtrl2Header;
     void _fnMakeCurrent(int row, int col);
+    // Records the cell as the current one, the one before as the previous; notice 1000 when they
+    // differ.
+    void _fnRecordCurrent(int row, int col);
     // A left click on a cell: the row selection, the owner's say, the cell made current, the
     // check box toggled, the notices.
     void _fnClick(int row, int col, const QPoint& at);
