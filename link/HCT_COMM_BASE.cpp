@@ -447,6 +447,26 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     }
     const bool tried = std::any_of(m_owed.begin(), m_owed.end(),
                                    [&](const COwed& o) { return !o.barrier && o.op == m_nOp; });
+    // Erases the owed requests up to the barrier: they have had their answers, or never will.
+    // True when nothing is owed then.
+    auto settleThrough = [this](const QByteArray& barrier) {
+        const auto at = std::find_if(m_owed.begin(), m_owed.end(),
+                                     [&](const COwed& o) { return o.barrier && o.request == barrier; });
+        if (at != m_owed.end())
+            m_owed.erase(m_owed.begin(), at + 1);
+        if (!m_owed.empty())
+            return false;
+        m_plain.clear();
+        return true;
+    };
+    // A refusal names no request. One that the newest barrier of its function may have been given
+    // settles that barrier once as many refusals have come as there are owed requests that may
+    // have been given them, or else when the wait ends (a peer that knows only the standard
+    // functions answers no other barrier; a barrier it refuses is one whose registers it lacks).
+    // A refusal carries no word: had it been an earlier request's after all, the barrier's own,
+    // still to come, can only make a later request fail as refused, never give it a word.
+    QByteArray refusedBarrier;
+    int refusals = 0;
     QByteArray frame;
     while (fnNextFrame(deadline, frame) == 1) {
         // The answer to an owed barrier, which no other owed request could have been given: every
@@ -456,11 +476,8 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
                    fnOnlyOwedBy(frame, [&](const COwed& other) { return other.request == o.request; });
         });
         if (answered != m_owed.end()) {
-            m_owed.erase(m_owed.begin(), answered + 1);
-            if (m_owed.empty()) {
-                m_plain.clear();
+            if (settleThrough(answered->request))
                 return late.isEmpty() ? ESettle::Clear : ESettle::Late;
-            }
             continue;
         }
         // The answer to an earlier try of this very request, which no other owed request could
@@ -470,8 +487,27 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
             late = frame;
             continue;
         }
+        const bool refusal = frame.size() == (m_bRtu ? 5 : 11);
+        const auto barrier = std::find_if(m_owed.rbegin(), m_owed.rend(), [&](const COwed& o) {
+            return o.barrier && stFnCouldAnswer(o.request, frame);
+        });
+        if (refusal && barrier != m_owed.rend()) {
+            refusedBarrier = barrier->request;
+            const auto sharing = std::count_if(m_owed.begin(), barrier.base(), [&](const COwed& o) {
+                return stFnCouldAnswer(o.request, frame);
+            });
+            if (++refusals >= sharing) {
+                if (settleThrough(refusedBarrier))
+                    return late.isEmpty() ? ESettle::Clear : ESettle::Late;
+                refusedBarrier.clear();
+                refusals = 0;
+            }
+            continue;
+        }
         fnNoteDropped(frame);
     }
+    if (!refusedBarrier.isEmpty() && settleThrough(refusedBarrier))
+        return late.isEmpty() ? ESettle::Clear : ESettle::Late;
     return late.isEmpty() ? ESettle::Failed : ESettle::Late;
 }
 

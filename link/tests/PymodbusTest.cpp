@@ -69,3 +69,39 @@ TEST(Pymodbus, StandardFunctionsInRtuAndAscii) {
     }
     CComPortPaths::stFnClearOverrides();
 }
+
+TEST(Pymodbus, AStandardPeerLeftOwingAnAnswerIsReadAgain) {
+    // A peer that knows only the standard functions is held up while a read waits (a busy
+    // computer): the read fails, and the peer answers it after the link gave up. The barrier
+    // that must come before the next request is then one the peer can answer: it ignores the
+    // drive's own functions, and refuses a read of registers it lacks. Such a refusal settles the
+    // barrier, and a read goes through again within a few requests.
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const QString script = QStringLiteral(MOVIK_FIXTURES "/pymodbus_server.py");
+    CPeerProcess server;
+    ASSERT_TRUE(server.fnStart(QStringLiteral("/usr/bin/python3"),
+                               QStringList{script, "rtu", "19200", "8", "N", "1"}));
+    CComPortPaths::stFnSetPath(kPymodbusPort, server.fnPath());
+    CHCT_COMM_NORMAL link;
+    ASSERT_EQ(link.fnOpen(kPymodbusPort, 2, 7), 1) << link.fnGetLastError().toStdString();
+    std::uint16_t w[3] = {};
+    bool ready = false;
+    for (int i = 0; i < 20 && !ready; ++i)
+        ready = link.fnReadRegs(1, 5, 3, w);
+    ASSERT_TRUE(ready) << link.fnGetLastError().toStdString();
+    ASSERT_TRUE(server.fnPause());
+    EXPECT_FALSE(link.fnReadRegs(1, 5, 3, w));
+    server.fnResume();
+    bool ok = false;
+    int requests = 0;
+    while (!ok && requests < 5) {
+        ++requests;
+        w[0] = 0;
+        ok = link.fnReadRegs(1, 6, 3, w);
+    }
+    EXPECT_TRUE(ok) << requests << " requests: " << link.fnGetLastError().toStdString();
+    EXPECT_EQ(w[0], 1006);
+    server.fnStop();
+    CComPortPaths::stFnClearOverrides();
+}
