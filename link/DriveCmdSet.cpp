@@ -24,25 +24,31 @@ QString CDriveCmdSet::fnGetLinkError() const {
 
 void CDriveCmdSet::fnSetLastError(const QString& text) {
     m_strLastError.fnSet(text);
-    m_strLastError.fnSetFlag(false);
+    m_strLastError.fnSetFlag(IModbusMaster::kAnswered);
 }
 
 bool CDriveCmdSet::fnLastFailureUnanswered() const {
-    return m_strLastError.fnGetFlag();
+    return m_strLastError.fnGetFlag() == IModbusMaster::kUnanswered;
+}
+
+bool CDriveCmdSet::fnLastFailurePortFailed() const {
+    return m_strLastError.fnGetFlag() == IModbusMaster::kPortFailed;
 }
 
 CDriveCmdSet::CFailure CDriveCmdSet::fnGetFailure() const {
-    return CFailure{fnGetLastError(), fnLastFailureUnanswered()};
+    return CFailure{fnGetLastError(), fnLastFailureUnanswered(), fnLastFailurePortFailed()};
 }
 
 void CDriveCmdSet::fnSetFailure(const CFailure& failure) {
     m_strLastError.fnSet(failure.text);
-    m_strLastError.fnSetFlag(failure.unanswered);
+    m_strLastError.fnSetFlag(failure.portFailed   ? IModbusMaster::kPortFailed
+                             : failure.unanswered ? IModbusMaster::kUnanswered
+                                                  : IModbusMaster::kAnswered);
 }
 
 void CDriveCmdSet::_fnTakeLinkError() {
     fnSetLastError(fnGetLinkError());
-    m_strLastError.fnSetFlag(!m_pLink || m_pLink->fnLastRequestUnanswered());
+    m_strLastError.fnSetFlag(m_pLink ? m_pLink->fnLastFailure() : IModbusMaster::kUnanswered);
 }
 
 void CDriveCmdSet::_fnThrowLink(const QString& text) {

@@ -148,11 +148,15 @@ public:
     // (no link, or no reply in time), as against a refusal, a damaged reply or a check of the
     // command set's own. Kept with the last error, per calling thread.
     bool fnLastFailureUnanswered() const;
+    // Whether the failure of the last error is the link's port itself failing (gone, or refusing
+    // to write or read), as against anything the drive did.
+    bool fnLastFailurePortFailed() const;
     // The last failure whole (its text and whether it got no answer), for the clean-ups that keep
     // the failure that ended an operation as the one the caller sees.
     struct CFailure {
         QString text;
         bool unanswered = false;
+        bool portFailed = false;
     };
     CFailure fnGetFailure() const;
     void fnSetFailure(const CFailure& failure);

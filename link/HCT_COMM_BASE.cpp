@@ -147,7 +147,7 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
 void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
     // A freshly set-up port owes nothing to a request of its previous life.
-    m_owed.clear();
+    m_owed.fnClear();
     m_frames.clear();
     m_plain.clear();
     fnResetReplyScan();
@@ -187,8 +187,10 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     // An answer owed from before reaches the port at the old setting and reads as noise; an
     // auto-detection scan sets the port up at each setting it tries, and must not send barriers
     // for the probes that the drive could not hear.
-    m_owed.clear();
+    m_owed.fnClear();
     m_plain.clear();
+    m_bOwnFunctionsAnswered = false;
+    m_bLineSilent = false;
     return true;
 }
 
@@ -222,90 +224,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Answers owed longer than this (or than a dozen barrier windows of a slow link) are forgotten,
-// but only when no barrier can be told apart from the owed answers any more (a drive that has
-// answered none of some 75 requests in a row in RTU framing, of a dozen in ASCII): no drive
-// answers that late, and the link would otherwise never send a request again.
-constexpr int kOwedForgetMs = 30000;
-// The block-read barriers: one DV word each (the area code of the block functions).
-constexpr std::uint8_t kBarrierDvArea = 1;
-constexpr std::uint16_t kBarrierDvWords = 64;
-// The owed requests kept at most (the barriers run out before).
-constexpr std::size_t kOwedMax = 128;
 // Frames the search may queue before the exchange takes them.
 constexpr std::size_t kFramesMax = 64;
 // Plain bytes kept while no frame can be cut out of them.
 constexpr int kPlainKeepMax = 1024;
-
-bool fnIsAsciiFrame(const QByteArray& request) {
-    return !request.isEmpty() && request[0] == ':';
-}
-
-// Function code and count (words asked or sent) of a request in either framing.
-bool fnRequestShape(const QByteArray& request, std::uint8_t& function, int& count) {
-    if (fnIsAsciiFrame(request)) {
-        std::uint16_t n = 0;
-        if (!fnAsciiByte(request, 3, function))
-            return false;
-        count = function == 0x03 && fnAsciiWord(request, 9, n) ? n : function == 0xF0 ? kMaxCfgWords : 1;
-        return true;
-    }
-    if (request.size() < 4)
-        return false;
-    const auto* q = fnBytes(request);
-    function = q[1];
-    switch (function) {
-    case 0x03:
-    case 0x10:
-        count = request.size() >= 6 ? fnGetWord(q + 4) : 0;
-        break;
-    case 0x67:
-        count = 3;
-        break;
-    case 0xF0:
-        count = kMaxCfgWords;
-        break;
-    case 0xF5:
-        count = (q[2] - 3) / 2;
-        break;
-    case 0xF6:
-        count = request.size() >= 7 ? q[6] : 0;
-        break;
-    default:
-        count = 1;
-    }
-    return true;
-}
-
-// The length of the reply that answers the request (its refusal is shorter).
-int fnAnswerLength(const QByteArray& request) {
-    std::uint8_t function = 0;
-    int count = 0;
-    if (!fnRequestShape(request, function, count))
-        return 0;
-    if (fnIsAsciiFrame(request)) // ":", station, function, then the words or the echo, LRC, CR LF
-        return function == 0x03 || function == 0xF0 ? 4 * count + 11 : 17;
-    return replies::fnExpectedLength(function, count);
-}
-
-// Whether two requests may be given the same answer: requests of one function, except reads of
-// registers of different counts (their answers differ in length) and block reads of other words
-// (their answers echo the area and index). Their refusals do not differ: a refusal is then taken
-// for neither.
-bool fnMayShareAnAnswer(const QByteArray& a, const QByteArray& b) {
-    std::uint8_t fa = 0, fb = 0;
-    int na = 0, nb = 0;
-    if (!fnRequestShape(a, fa, na) || !fnRequestShape(b, fb, nb))
-        return true;
-    if (fa != fb)
-        return false;
-    if (fa == 0x03)
-        return na == nb;
-    // Block reads: area, index and count.
-    if (fa == 0xF6 && !fnIsAsciiFrame(a) && a.size() >= 7 && b.size() >= 7)
-        return a.mid(3, 4) == b.mid(3, 4);
-    return true;
-}
 
 // Where a whole frame shorter than the expected reply ends in the n bytes read for the request:
 // an RTU refusal (5 bytes, see replies::fnIsException), or an ASCII frame, which ends with its
@@ -323,18 +245,36 @@ int fnFrameEnd(const QByteArray& request, bool rtu, const std::uint8_t* p, int n
     return 0;
 }
 
-QString fnHexLine(const QByteArray& frame) {
-    if (fnIsAsciiFrame(frame))
-        return QString::fromLatin1(frame.trimmed());
-    return QString::fromLatin1(frame.toHex(' ').toUpper());
+// Whether the frame is an answer (or a refusal) of one of the drive's own functions, which a
+// peer that knows only the standard functions never sends.
+bool fnIsOwnFunctionFrame(const QByteArray& frame) {
+    std::uint8_t fc = 0;
+    if (fnIsAsciiFrame(frame)) {
+        if (!fnAsciiByte(frame, 3, fc))
+            return false;
+    } else if (frame.size() >= 2) {
+        fc = static_cast<std::uint8_t>(frame[1]);
+    }
+    switch (fc & 0x7F) {
+    case 0x67:
+    case 0x70: // 0xF0
+    case 0x75: // 0xF5
+    case 0x76: // 0xF6
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
-void CHCT_COMM_BASE::fnNoteOwed(const QByteArray& request, bool barrier) {
-    if (m_owed.size() >= kOwedMax)
-        m_owed.erase(m_owed.begin());
-    m_owed.push_back(COwed{request, m_nOp, barrier, Clock::now()});
+void CHCT_COMM_BASE::fnNoteOwed(const QByteArray& request) {
+    m_owed.fnNoteRequest(request, m_nOp);
+}
+
+void CHCT_COMM_BASE::fnNoteAnswerSeen(const QByteArray& frame) {
+    if (fnIsOwnFunctionFrame(frame))
+        m_bOwnFunctionsAnswered = true;
 }
 
 QStringList CHCT_COMM_BASE::fnGetDropLog() const {
@@ -345,7 +285,7 @@ QStringList CHCT_COMM_BASE::fnGetDropLog() const {
 void CHCT_COMM_BASE::fnNoteDropped(const QByteArray& frame) {
     if (m_dropLog.size() >= kDropLogLines)
         m_dropLog.removeFirst();
-    m_dropLog << fnHexLine(frame);
+    m_dropLog << fnFrameLine(frame);
 }
 
 int CHCT_COMM_BASE::fnSyncReplyWindowMs(int reads) const {
@@ -363,151 +303,81 @@ int CHCT_COMM_BASE::fnBarrierWindowMs() const {
     // keeps the short window, or a scan without a drive would take minutes.
     if (m_bKeepFailedSetup)
         return fnExchangeWindowMs();
-    return std::max(static_cast<int>(m_nReplyWait), fnExchangeWindowMs());
+    // The request's own window and two barrier windows together wait at least the late-answer
+    // time, so a drive busy once for a while still has its answer taken; never shorter than the
+    // longest reply time the link allows (its reply wait).
+    return std::max({static_cast<int>(m_nReplyWait), fnExchangeWindowMs(),
+                     (m_nLateAnswerMs - fnExchangeWindowMs() + 1) / 2});
 }
 
-bool CHCT_COMM_BASE::stFnCouldAnswer(const QByteArray& request, const QByteArray& frame) {
-    if (request.size() < 4 || frame.size() < 4)
-        return false;
-    if (fnIsAsciiFrame(request)) {
-        std::uint8_t qfc = 0, fc = 0;
-        if (frame[0] != ':' || !frame.endsWith("\r\n") || !fnAsciiLrcOk(frame) ||
-            !fnAsciiByte(request, 3, qfc) || !fnAsciiByte(frame, 3, fc) ||
-            !fnAsciiReplyAnswers(request, frame))
-            return false;
-        return fc != qfc ? frame.size() == 11 : frame.size() == fnAnswerLength(request);
-    }
-    const auto* r = fnBytes(frame);
-    const int n = static_cast<int>(frame.size());
-    if (!fnCrcOk(r, n) || !fnReplyAnswers(request, r, n))
-        return false;
-    return r[1] != static_cast<std::uint8_t>(request[1]) ? n == 5 : n == fnAnswerLength(request);
-}
-
-bool CHCT_COMM_BASE::fnOnlyOwedBy(const QByteArray& frame,
-                                  const std::function<bool(const COwed&)>& keep) const {
-    return std::none_of(m_owed.begin(), m_owed.end(),
-                        [&](const COwed& o) { return !keep(o) && stFnCouldAnswer(o.request, frame); });
-}
-
-bool CHCT_COMM_BASE::fnChooseBarrier(const QByteArray& request, QByteArray& barrier) {
-    // Harmless reads the drive answers in every state: its identity (RTU only), the first
-    // configuration record, the station parameter read as 1 to 10 words, and (RTU only) one of the
-    // first 64 DV words, whose answer echoes its index. A refusal is an answer too.
-    const bool ascii = fnIsAsciiFrame(request);
-    std::uint8_t st = 0;
-    if (ascii ? !fnAsciiByte(request, 1, st) : request.isEmpty())
-        return false;
-    if (!ascii)
-        st = static_cast<std::uint8_t>(request[0]);
-    std::vector<QByteArray> candidates;
-    if (!ascii)
-        candidates.push_back(fnRtuReadDevId(st));
-    candidates.push_back(ascii ? fnAsciiReadCfg(st, 0) : fnRtuReadCfg(st, 0));
-    for (std::uint16_t n = 1; n <= kMaxReadRegs; ++n)
-        candidates.push_back(ascii ? fnAsciiReadRegs(st, 0x0300, n) : fnRtuReadRegs(st, 0x0300, n));
-    for (std::uint16_t index = 0; !ascii && index < kBarrierDvWords; ++index)
-        candidates.push_back(fnRtuUploadChunk(st, kBarrierDvArea, index, 1));
-    for (int round = 0; round < 2; ++round) {
-        for (const QByteArray& c : candidates) {
-            if (std::none_of(m_owed.begin(), m_owed.end(),
-                             [&](const COwed& o) { return fnMayShareAnAnswer(c, o.request); })) {
-                barrier = c;
-                return true;
-            }
-        }
-        const auto old =
-            Clock::now() - std::chrono::milliseconds(std::max(kOwedForgetMs, 12 * fnBarrierWindowMs()));
-        m_owed.erase(std::remove_if(m_owed.begin(), m_owed.end(), [&](const COwed& o) { return o.at < old; }),
-                     m_owed.end());
-    }
-    return false;
+int CHCT_COMM_BASE::fnQuietWindowMs() const {
+    // A drive answering its queue sends its answers one right after another; a busy computer may
+    // still hold one back for a while before the link reads it.
+    constexpr int kQuietFloorMs = 250;
+    return std::max(static_cast<int>(m_nReplyWait), kQuietFloorMs);
 }
 
 CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, QByteArray& late) {
     late.clear();
-    if (m_owed.empty())
+    if (m_owed.fnMayGoOut(request))
         return ESettle::Clear;
-    // No request goes out while answers are owed, so the barriers owed are the newest entries,
-    // each of a shape of its own. Each request sends one barrier; its later tries wait for that
-    // barrier's answer rather than send another (the drive may have lost a barrier, so the next
-    // request does not rely on an earlier one's).
-    const auto newest =
-        std::find_if(m_owed.rbegin(), m_owed.rend(), [](const COwed& o) { return o.barrier; });
-    auto deadline = Clock::now() + std::chrono::milliseconds(fnBarrierWindowMs());
-    if (newest == m_owed.rend() || newest->op != m_nOp) {
-        QByteArray barrier;
-        if (fnChooseBarrier(request, barrier)) {
-            const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
-            if (w > 0)
-                fnNoteOwed(barrier, true);
-            deadline = m_port.fnTransmitEnd(static_cast<int>(barrier.size())) +
-                       std::chrono::milliseconds(fnBarrierWindowMs());
-        }
+    // Every try sends a barrier of its own, so that a barrier the drive lost costs one try. After
+    // a request that got nothing at all in all its tries, the drive has been silent for their
+    // windows: a request then tries once, until the line answers again.
+    const bool laterTry = m_nSettledOp == m_nOp;
+    m_nSettledOp = m_nOp;
+    if (laterTry && m_bLineSilent)
+        return ESettle::Failed;
+    m_owed.fnStartTry();
+    const auto window = std::chrono::milliseconds(fnBarrierWindowMs());
+    auto deadline = Clock::now() + window;
+    QByteArray barrier;
+    if (m_owed.fnChooseBarrier(request, m_bOwnFunctionsAnswered, barrier)) {
+        const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
+        if (w < 0)
+            return ESettle::PortFailed;
+        if (w > 0)
+            m_owed.fnNoteBarrier(barrier, m_nOp);
+        deadline = m_port.fnTransmitEnd(static_cast<int>(barrier.size())) + window;
     }
-    const bool tried = std::any_of(m_owed.begin(), m_owed.end(),
-                                   [&](const COwed& o) { return !o.barrier && o.op == m_nOp; });
-    // Erases the owed requests up to the barrier: they have had their answers, or never will.
-    // True when nothing is owed then.
-    auto settleThrough = [this](const QByteArray& barrier) {
-        const auto at = std::find_if(m_owed.begin(), m_owed.end(),
-                                     [&](const COwed& o) { return o.barrier && o.request == barrier; });
-        if (at != m_owed.end())
-            m_owed.erase(m_owed.begin(), at + 1);
-        if (!m_owed.empty())
-            return false;
-        m_plain.clear();
-        return true;
-    };
-    // A refusal names no request. One that the newest barrier of its function may have been given
-    // settles that barrier once as many refusals have come as there are owed requests that may
-    // have been given them, or else when the wait ends (a peer that knows only the standard
-    // functions answers no other barrier; a barrier it refuses is one whose registers it lacks).
-    // A refusal carries no word: had it been an earlier request's after all, the barrier's own,
-    // still to come, can only make a later request fail as refused, never give it a word.
-    QByteArray refusedBarrier;
-    int refusals = 0;
+    // A drive answering its queue sends one answer after another: while they come, the wait goes
+    // on past the window, but never longer than this.
+    const auto limit = deadline + 8 * window;
+    const auto quiet = std::chrono::milliseconds(fnQuietWindowMs());
+    auto quietEnd = deadline;
     QByteArray frame;
-    while (fnNextFrame(deadline, frame) == 1) {
-        // The answer to an owed barrier, which no other owed request could have been given: every
-        // request before that barrier has had its answer, or never will.
-        const auto answered = std::find_if(m_owed.begin(), m_owed.end(), [&](const COwed& o) {
-            return o.barrier && stFnCouldAnswer(o.request, frame) &&
-                   fnOnlyOwedBy(frame, [&](const COwed& other) { return other.request == o.request; });
-        });
-        if (answered != m_owed.end()) {
-            if (settleThrough(answered->request))
-                return late.isEmpty() ? ESettle::Clear : ESettle::Late;
-            continue;
-        }
-        // The answer to an earlier try of this very request, which no other owed request could
-        // have been given.
-        if (tried && late.isEmpty() && stFnCouldAnswer(request, frame) &&
-            fnOnlyOwedBy(frame, [&](const COwed& o) { return !o.barrier && o.op == m_nOp; })) {
-            late = frame;
-            continue;
-        }
-        const bool refusal = frame.size() == (m_bRtu ? 5 : 11);
-        const auto barrier = std::find_if(m_owed.rbegin(), m_owed.rend(), [&](const COwed& o) {
-            return o.barrier && stFnCouldAnswer(o.request, frame);
-        });
-        if (refusal && barrier != m_owed.rend()) {
-            refusedBarrier = barrier->request;
-            const auto sharing = std::count_if(m_owed.begin(), barrier.base(), [&](const COwed& o) {
-                return stFnCouldAnswer(o.request, frame);
-            });
-            if (++refusals >= sharing) {
-                if (settleThrough(refusedBarrier))
+    for (;;) {
+        const int r = fnNextFrame(m_owed.fnBarrierAnswered() ? std::min(quietEnd, limit) : deadline, frame);
+        if (r < 0)
+            return ESettle::PortFailed;
+        if (r == 0) {
+            if (m_owed.fnBarrierAnswered() && Clock::now() >= quietEnd) {
+                m_owed.fnLineQuiet();
+                if (m_owed.fnMayGoOut(request))
                     return late.isEmpty() ? ESettle::Clear : ESettle::Late;
-                refusedBarrier.clear();
-                refusals = 0;
             }
+            if (Clock::now() >= deadline)
+                break;
             continue;
         }
-        fnNoteDropped(frame);
+        const COwedAnswers::EFrame kind = m_owed.fnTakeFrame(frame, m_nOp);
+        if (kind != COwedAnswers::EFrame::Noise) {
+            fnNoteAnswerSeen(frame);
+            m_bLineSilent = false;
+        }
+        if (kind == COwedAnswers::EFrame::Own && late.isEmpty())
+            late = frame;
+        else
+            fnNoteDropped(frame);
+        if (m_owed.fnMayGoOut(request)) {
+            m_plain.clear();
+            return late.isEmpty() ? ESettle::Clear : ESettle::Late;
+        }
+        if (m_owed.fnBarrierAnswered()) {
+            quietEnd = Clock::now() + quiet;
+            deadline = std::max(deadline, std::min(quietEnd, limit));
+        }
     }
-    if (!refusedBarrier.isEmpty() && settleThrough(refusedBarrier))
-        return late.isEmpty() ? ESettle::Clear : ESettle::Late;
     return late.isEmpty() ? ESettle::Failed : ESettle::Late;
 }
 
@@ -554,9 +424,7 @@ bool CHCT_COMM_BASE::fnCutPlainFrame(QByteArray& frame) {
     }
     // Plain RTU frames have no marks: a frame is a run of bytes of a length that an owed request
     // is answered with (or a refusal's 5) whose CRC is sound. The first such run is taken.
-    std::vector<int> lengths{5};
-    for (const COwed& o : m_owed)
-        lengths.push_back(fnAnswerLength(o.request));
+    const std::vector<int> lengths = m_owed.fnAnswerLengths();
     const int n = static_cast<int>(m_plain.size());
     const auto* p = fnBytes(m_plain);
     for (int at = 0; at + 5 <= n; ++at) {
@@ -607,11 +475,13 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
     case ESettle::Failed:
         fnSetLastError(fnText(noReplyText));
         return false;
+    case ESettle::PortFailed:
+        return fnPortFailed(text::kSendFailed);
     case ESettle::Clear:
         break;
     }
     if (!fnScanSend(request))
-        return false;
+        return fnPortFailed(nullptr);
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_nReplyWait);
     QByteArray frame;
     int got = 0;
@@ -620,12 +490,23 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
             reply = frame;
             return true;
         }
-        // Nothing is owed: a frame that answers another request is noise.
+        // Nothing is owed by this station: a frame that answers another request is another
+        // station's late answer, or noise.
+        if (m_owed.fnTakeFrame(frame, m_nOp) != COwedAnswers::EFrame::Noise)
+            fnNoteAnswerSeen(frame);
         fnNoteDropped(frame);
     }
-    // Nothing came in time, or the port failed (the worker reports a port that has gone).
-    fnNoteOwed(request, false);
+    fnNoteOwed(request);
+    if (got < 0)
+        return fnPortFailed(text::kReadError);
     fnSetLastError(fnText(noReplyText));
+    return false;
+}
+
+bool CHCT_COMM_BASE::fnPortFailed(const char* text) {
+    if (text)
+        fnSetLastError(fnText(text));
+    m_bPortFailed = true;
     return false;
 }
 
@@ -653,10 +534,12 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         return static_cast<int>(reply.size());
     case ESettle::Failed:
         return 0;
+    case ESettle::PortFailed:
+        return -2;
     case ESettle::Clear:
         break;
     }
-    // Nothing is owed: whatever arrived before this request is noise.
+    // Nothing is owed by this station: whatever arrived before this request is noise.
     m_port.fnPurgeInput();
     m_plain.clear();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
@@ -664,7 +547,7 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     if (w < request.size()) {
         // Part of it may have gone out.
         if (w > 0)
-            fnNoteOwed(request, false);
+            fnNoteOwed(request);
         return -1;
     }
     // The reply is waited for from the end of the request's transmission: the write returns
@@ -696,7 +579,7 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         (rtu ? got >= 4 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(reply.constData()), got)
              : reply.endsWith("\r\n"));
     if (!answers || !whole)
-        fnNoteOwed(request, false);
+        fnNoteOwed(request);
     if (!answers) {
         reply.clear();
         return 0;
@@ -712,20 +595,21 @@ template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     const COpScope op(*this);
     bool ok = false;
     // A try that got an answer (a refusal, a damaged reply) names the failure even when a later
-    // try got nothing in time: the drive answered this request.
+    // try got nothing in time: the drive answered this request. A port that failed says so.
     QString answered;
     bool bAnswered = false;
     for (int i = 0; i < m_nTries && !ok; ++i) {
         ok = body();
-        if (!ok && !m_lastError.fnGetFlag()) {
+        if (!ok && fnLastFailure() == kAnswered) {
             bAnswered = true;
             answered = fnGetLastError();
         }
     }
-    if (!ok && bAnswered && m_lastError.fnGetFlag()) {
+    if (!ok && bAnswered && fnLastFailure() == kUnanswered) {
         fnSetLastError(answered);
-        fnSetUnanswered(false);
+        fnSetFailureKind(kAnswered);
     }
+    m_bLineSilent = !ok && fnLastFailure() == kUnanswered;
     return ok;
 }
 
@@ -825,7 +709,7 @@ bool CHCT_COMM_BASE::fnRtuExchange(const QByteArray& request, int /*expected*/, 
 bool CHCT_COMM_BASE::fnRtuSendOnly(const QByteArray& request) {
     if (!fnScanReady() || !fnScanSend(request))
         return false;
-    fnNoteOwed(request, false);
+    fnNoteOwed(request);
     return true;
 }
 
@@ -835,9 +719,12 @@ bool CHCT_COMM_BASE::fnRtuRequest(const QByteArray& request, int count, QByteArr
     const replies::CWayRule& rule = replies::fnRule(function).way[fnReplyWay()];
     const QString before = rule.keepLastError ? fnGetLastError() : QString();
     QString failure;
+    m_bPortFailed = false;
     bool ok = fnRtuExchange(request, replies::fnExpectedLength(function, count), rule, reply, failure);
     // A refusal or a damaged reply is an answer; only nothing at all is none.
-    fnSetUnanswered(!ok || reply.isEmpty());
+    fnSetFailureKind(m_bPortFailed ? kPortFailed : !ok || reply.isEmpty() ? kUnanswered : kAnswered);
+    if (!reply.isEmpty())
+        fnNoteAnswerSeen(reply);
     if (ok)
         ok = replies::fnCheck(rule, function, reply, count, failure);
     if (rule.log == 2 || (rule.log == 1 && !ok))
@@ -975,7 +862,7 @@ bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords
     const int expected = 4 * replyWords + 11;
     QByteArray reply;
     const int got = fnSyncExchange(request, expected, reply);
-    fnSetUnanswered(got <= 0);
+    fnSetFailureKind(got < 0 ? kPortFailed : got == 0 ? kUnanswered : kAnswered);
     const char* failure = fnAsciiCommon(got, reply);
     std::uint8_t bc = 0;
     if (!failure && fnAsciiRefusal(request, reply, bc))
@@ -1000,7 +887,7 @@ bool CHCT_COMM_BASE::_fnAsciiReadWords(const QByteArray& request, int replyWords
 bool CHCT_COMM_BASE::_fnAsciiWriteCheck(const QByteArray& request, bool bPasswordText) {
     QByteArray reply;
     const int got = fnSyncExchange(request, 17, reply);
-    fnSetUnanswered(got <= 0);
+    fnSetFailureKind(got < 0 ? kPortFailed : got == 0 ? kUnanswered : kAnswered);
     const char* failure = fnAsciiCommon(got, reply);
     std::uint8_t refused = 0;
     if (!failure && fnAsciiRefusal(request, reply, refused))

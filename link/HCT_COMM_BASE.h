@@ -11,6 +11,7 @@
 // The worker takes no part in an exchange: at most it watches the open port for going away.
 
 #include "link/ModbusMaster.h"
+#include "link/OwedAnswers.h"
 #include "link/SerialPort.h"
 #include "link/ThreadTexts.h"
 
@@ -61,7 +62,7 @@ public:
     bool fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
                      std::uint16_t* type) override;
     QString fnGetLastError() const override;
-    bool fnLastRequestUnanswered() const override { return m_lastError.fnGetFlag(); }
+    EFailure fnLastFailure() const override { return static_cast<EFailure>(m_lastError.fnGetFlag()); }
     // What the link dropped as answers owed to earlier requests (and anything else that answered
     // no request), newest last; the most recent kDropLogLines.
     QStringList fnGetDropLog() const;
@@ -162,11 +163,14 @@ protected:
     // m_nBytesSent), or -2 after a read error.
     int fnSyncExchange(const QByteArray& request, int expected, QByteArray& reply, int maxReads = 0);
     // A request sent without waiting for its answer: the answer is owed.
-    void fnNoteSentUnanswered(const QByteArray& request) { fnNoteOwed(request, false); }
-    // Whether the last request of this thread got nothing at all from the drive (its tries timed
-    // out, or the answers owed to earlier requests could not be told apart from its own), as
-    // against a refusal or a damaged reply.
-    void fnSetUnanswered(bool unanswered) { m_lastError.fnSetFlag(unanswered); }
+    void fnNoteSentUnanswered(const QByteArray& request) { fnNoteOwed(request); }
+    // What the last request of this thread got (IModbusMaster::EFailure).
+    void fnSetFailureKind(EFailure kind) { m_lastError.fnSetFlag(kind); }
+    // The port itself failed in the exchange under way (its write or its read), with the text (a
+    // null one leaves the last error as it is). Always false.
+    bool fnPortFailed(const char* text);
+    // Whether the port failed in the exchange under way; cleared as each request body begins.
+    bool m_bPortFailed = false;
     // How long a synchronous exchange of that many reads waits for its reply, counted from the
     // end of the request's transmission: the reads' time-outs, but never less than a USB serial
     // adapter needs to pass a reply on (its latency timer is 16 ms by default).
@@ -199,6 +203,10 @@ protected:
     int m_nReadRepeats = 3;
     const int m_nTries = 3;
     unsigned m_nReplyWait = 2100;
+    // The tries of a request together wait at least this long for its answer (the request's own
+    // reply window and two barrier windows): a drive busy once for a second and a half still has
+    // its answer taken.
+    int m_nLateAnswerMs = 2000;
 
     mutable std::recursive_mutex m_lock;
 
@@ -222,38 +230,17 @@ private:
     // Clears the exchange state and sets the worker running the reader loop.
     void fnStartReader();
 
-    // The answers owed. After a time-out the drive may still answer the request, and answer the
-    // requests queued behind it one after another, seconds later; a register read's answer names
-    // no register, so it would pass for the answer to any later read of as many words. Every
-    // request whose answer may still come is kept here until the link knows that its answer can
-    // no longer come: before the next request goes out, the link sends a barrier, a harmless
-    // read whose answer no owed request can be given (another function, or a read count that no
-    // owed read has). Answers come in order: every frame before the barrier's answer is an owed
-    // one and is dropped whole, and once the barrier is answered nothing is owed. A try that
-    // follows a time-out of the same request takes that request's own late answer when it comes
-    // before the barrier's and no other owed request could have been given it: the request is
-    // then not sent again, so a write reaches the drive once. All under the link's lock.
-    struct COwed {
-        QByteArray request;
-        std::uint64_t op = 0; // the request (all its tries) it was sent for
-        bool barrier = false;
-        std::chrono::steady_clock::time_point at;
-    };
-    enum class ESettle { Clear, Late, Failed };
-    void fnNoteOwed(const QByteArray& request, bool barrier);
-    // Before a request goes out while answers are owed: the barrier and the frames up to its
-    // answer. Late when an earlier try's own answer came (in late), Failed when the barrier was
-    // not answered in time and no late answer came.
+    // The answers owed after a time-out, and the rule the exchanges keep about them
+    // (link/README.md, "After a time-out"). All under the link's lock.
+    enum class ESettle { Clear, Late, Failed, PortFailed };
+    void fnNoteOwed(const QByteArray& request);
+    // Before a request goes out while its station owes answers: the try's barrier and the frames
+    // up to the point where nothing is owed. Clear when the request may go out; Late when an
+    // earlier try's own answer came (in late); Failed when the line did not clear in the try's
+    // window and no late answer came; PortFailed when the port failed.
     ESettle fnSettleOwed(const QByteArray& request, QByteArray& late);
-    // A barrier whose answer no owed request can be given; false when every barrier the link has
-    // may share its answer with an owed one (answers owed far longer than any drive takes are
-    // forgotten then; until they are, the requests wait for the barriers already sent).
-    bool fnChooseBarrier(const QByteArray& request, QByteArray& barrier);
-    // Whether the whole frame can be the answer to the request: a sound frame of the length the
-    // request is answered with, or its refusal.
-    static bool stFnCouldAnswer(const QByteArray& request, const QByteArray& frame);
-    // Whether no owed request but those for which keep holds could have been given the frame.
-    bool fnOnlyOwedBy(const QByteArray& frame, const std::function<bool(const COwed&)>& keep) const;
+    // A frame that answered a request: whether the peer knows the drive's own functions.
+    void fnNoteAnswerSeen(const QByteArray& frame);
     // The next whole frame before the deadline: 1, 0 on time-out, -1 when the port failed.
     int fnNextFrame(std::chrono::steady_clock::time_point deadline, QByteArray& frame);
     // Cuts the first frame out of the plain bytes gathered (ASCII by its ":" and CR LF; plain RTU
@@ -263,11 +250,19 @@ private:
     // How long one exchange waits for its reply: the reply wait of the envelope links, the read
     // repeats of the synchronous exchanges.
     int fnExchangeWindowMs() const;
-    // How long a barrier's answer is waited for: the longest reply time the link allows (its
-    // reply wait, which the envelope links give every reply), since a drive that owes answers is
-    // a slow one; the synchronous exchanges give up on a reply far sooner.
+    // How long a try waits for its barrier's answer (and the late answer of the request).
     int fnBarrierWindowMs() const;
-    std::vector<COwed> m_owed;
+    // How long the line must stay quiet after a barrier's answer before the backlog is over.
+    int fnQuietWindowMs() const;
+    COwedAnswers m_owed;
+    // A frame of the drive's own functions has come since the port was set up: barriers of those
+    // functions are answered by this peer.
+    bool m_bOwnFunctionsAnswered = false;
+    // The last request got nothing at all from the drive in all its tries, and nothing has come
+    // since.
+    bool m_bLineSilent = false;
+    // The request whose try last settled owed answers.
+    std::uint64_t m_nSettledOp = 0;
     std::uint64_t m_nOp = 0;      // the request under way (fnTry)
     std::uint64_t m_nOpCount = 0; // requests so far
     // A request (all its tries) under way: its stamp while it lives.

@@ -39,11 +39,12 @@ bool CHCT_COMM_NORMAL::fnRtuExchange(const QByteArray& request, int expected, co
     if (got == -1) {
         const bool shortWrite = m_nBytesSent > 0 && m_nBytesSent < static_cast<std::uint32_t>(request.size());
         failure = rule.silentShortWrite && shortWrite ? QString() : fnNormalText(text::kSendingError);
-        return false;
+        return fnPortFailed(nullptr);
     }
     if (got == -2) {
-        failure = fnNormalText(rule.noReplyText);
-        return false;
+        // The port itself failed: the drive is not said to be silent.
+        failure = fnNormalText(text::kReadError);
+        return fnPortFailed(nullptr);
     }
     return true;
 }

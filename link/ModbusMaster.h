@@ -67,10 +67,13 @@ public:
     virtual bool fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
                              std::uint16_t* type) = 0;
     virtual QString fnGetLastError() const = 0;
-    // Whether the last request of the calling thread got nothing at all from the drive (no reply
-    // in time), as against a refusal or a reply that failed its checks: a drive that refuses is
-    // still answering.
-    virtual bool fnLastRequestUnanswered() const { return false; }
+    // What the last failed request of the calling thread got: an answer (a refusal, or a reply
+    // that failed its checks: a drive that refuses is still answering), nothing at all from the
+    // drive (no reply in time), or nothing because the port itself failed.
+    enum EFailure { kAnswered = 0, kUnanswered = 1, kPortFailed = 2 };
+    virtual EFailure fnLastFailure() const { return kAnswered; }
+    bool fnLastRequestUnanswered() const { return fnLastFailure() == kUnanswered; }
+    bool fnLastRequestPortFailed() const { return fnLastFailure() == kPortFailed; }
 
     // Opens COM port number nPort (mapped to a device path, see ComPortPaths.h) with a baud index
     // and a protocol index. 0 when the port cannot be opened, otherwise 1.

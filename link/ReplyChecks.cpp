@@ -187,18 +187,7 @@ bool fnIsException(std::uint8_t function, const std::uint8_t* r, int n) {
 }
 
 int fnExpectedLength(std::uint8_t function, int count) {
-    switch (function) {
-    case 0x03:
-        return 2 * count + 5;
-    case 0x67:
-        return 11;
-    case 0xF0:
-        return 37;
-    case 0xF6:
-        return 2 * count + 8;
-    default: // 0x06, 0x10, 0xF5
-        return 8;
-    }
+    return frames::fnAnswerLength(function, count);
 }
 
 bool fnCheck(const CWayRule& rule, std::uint8_t function, const QByteArray& reply, int count,

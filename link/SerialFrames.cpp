@@ -244,6 +244,143 @@ bool fnAsciiReplyAnswers(const QByteArray& request, const QByteArray& reply) {
     return true;
 }
 
+bool fnIsAsciiFrame(const QByteArray& frame) {
+    return !frame.isEmpty() && frame[0] == ':';
+}
+
+bool fnRequestShape(const QByteArray& request, CRequestShape& shape) {
+    shape = CRequestShape{};
+    shape.ascii = fnIsAsciiFrame(request);
+    if (shape.ascii) {
+        // ":", station, function, then the fields as hex pairs.
+        std::uint16_t n = 0;
+        if (!fnAsciiByte(request, 1, shape.station) || !fnAsciiByte(request, 3, shape.function))
+            return false;
+        switch (shape.function) {
+        case 0x03:
+            shape.count = fnAsciiWord(request, 9, n) ? n : 0;
+            break;
+        case 0xF0:
+            shape.count = kMaxCfgWords;
+            break;
+        case 0x06:
+        case 0x10: // register and value, or register and count
+            shape.count = 1;
+            shape.echo = request.mid(5, 8).toUpper();
+            break;
+        default:
+            shape.count = 1;
+        }
+        return true;
+    }
+    if (request.size() < 4)
+        return false;
+    const auto* q = reinterpret_cast<const std::uint8_t*>(request.constData());
+    const int qn = static_cast<int>(request.size());
+    shape.station = q[0];
+    shape.function = q[1];
+    switch (shape.function) {
+    case 0x03:
+        shape.count = qn >= 6 ? fnGetWord(q + 4) : 0;
+        break;
+    case 0x06:
+    case 0x10:
+        shape.count = qn >= 6 && shape.function == 0x10 ? fnGetWord(q + 4) : 1;
+        shape.echo = request.mid(2, 4);
+        break;
+    case 0x67:
+        shape.count = 3;
+        break;
+    case 0xF0:
+        shape.count = kMaxCfgWords;
+        break;
+    case 0xF5: // byte count, area, index
+        shape.count = (q[2] - 3) / 2;
+        shape.echo = request.mid(3, 3);
+        break;
+    case 0xF6: // area, index, count
+        shape.count = qn >= 7 ? q[6] : 0;
+        shape.echo = request.mid(3, 3);
+        break;
+    default:
+        shape.count = 1;
+    }
+    return true;
+}
+
+int fnAnswerLength(std::uint8_t function, int count) {
+    switch (function) {
+    case 0x03:
+        return 2 * count + 5;
+    case 0x67:
+        return 11;
+    case 0xF0:
+        return 37;
+    case 0xF6:
+        return 2 * count + 8;
+    default: // 0x06, 0x10, 0xF5
+        return 8;
+    }
+}
+
+int fnAnswerLength(const QByteArray& request) {
+    CRequestShape shape;
+    if (!fnRequestShape(request, shape))
+        return 0;
+    // ":", station, function, then the words (byte count first) or the echo, LRC, CR LF.
+    if (shape.ascii)
+        return shape.function == 0x03 || shape.function == 0xF0 ? 4 * shape.count + 11 : 17;
+    return fnAnswerLength(shape.function, shape.count);
+}
+
+bool fnIsRefusalFrame(const QByteArray& frame) {
+    // Every answer but a refusal is longer (the drive's own functions refuse with bit 7 cleared,
+    // the standard ones with it set).
+    if (fnIsAsciiFrame(frame))
+        return frame.size() == 11 && frame.endsWith("\r\n") && fnAsciiLrcOk(frame);
+    return frame.size() == 5 && fnCrcOk(reinterpret_cast<const std::uint8_t*>(frame.constData()), 5);
+}
+
+bool fnCouldAnswer(const QByteArray& request, const QByteArray& frame) {
+    if (request.size() < 4 || frame.size() < 4 || fnIsAsciiFrame(request) != fnIsAsciiFrame(frame))
+        return false;
+    if (fnIsAsciiFrame(request)) {
+        std::uint8_t qfc = 0, fc = 0;
+        if (!frame.endsWith("\r\n") || !fnAsciiLrcOk(frame) || !fnAsciiByte(request, 3, qfc) ||
+            !fnAsciiByte(frame, 3, fc) || !fnAsciiReplyAnswers(request, frame))
+            return false;
+        return fc != qfc ? frame.size() == 11 : frame.size() == fnAnswerLength(request);
+    }
+    const auto* r = reinterpret_cast<const std::uint8_t*>(frame.constData());
+    const int n = static_cast<int>(frame.size());
+    if (!fnCrcOk(r, n) || !fnReplyAnswers(request, r, n))
+        return false;
+    return r[1] != static_cast<std::uint8_t>(request[1]) ? n == 5 : n == fnAnswerLength(request);
+}
+
+bool fnMayShareAnAnswer(const CRequestShape& a, const CRequestShape& b) {
+    if (a.ascii != b.ascii || a.function != b.function)
+        return false;
+    if (a.station != b.station && a.station != 255 && b.station != 255)
+        return false;
+    if (a.echo != b.echo)
+        return false;
+    return a.function == 0x03 || a.function == 0xF6 ? a.count == b.count : true;
+}
+
+bool fnMayShareAnAnswer(const QByteArray& a, const QByteArray& b) {
+    CRequestShape sa, sb;
+    if (!fnRequestShape(a, sa) || !fnRequestShape(b, sb))
+        return true;
+    return fnMayShareAnAnswer(sa, sb);
+}
+
+QString fnFrameLine(const QByteArray& frame) {
+    if (fnIsAsciiFrame(frame))
+        return QString::fromLatin1(frame.trimmed());
+    return QString::fromLatin1(frame.toHex(' ').toUpper());
+}
+
 namespace {
 
 void fnPutWord(QByteArray& f, std::uint16_t w) {

@@ -62,6 +62,39 @@ bool fnReplyAnswers(const QByteArray& request, const std::uint8_t* r, int n);
 // The same for an ASCII request and reply text.
 bool fnAsciiReplyAnswers(const QByteArray& request, const QByteArray& reply);
 
+// What tells the answers of requests apart: the station, the function, the words asked or sent
+// (and for the functions that echo them, the register and value, or the area and index).
+struct CRequestShape {
+    bool ascii = false;
+    std::uint8_t station = 0;
+    std::uint8_t function = 0;
+    int count = 0;
+    // The bytes the answer echoes (register and value or count of a write, area and index of a
+    // block function); empty for the functions whose answer echoes nothing.
+    QByteArray echo;
+};
+// The shape of a request in either framing; false for bytes that are no request.
+bool fnRequestShape(const QByteArray& request, CRequestShape& shape);
+bool fnIsAsciiFrame(const QByteArray& frame);
+// The length of the whole RTU frame that answers a request of the function and count (its
+// refusal has 5 bytes).
+int fnAnswerLength(std::uint8_t function, int count);
+// The length of the whole frame that answers the request, in its framing; 0 for no request.
+int fnAnswerLength(const QByteArray& request);
+// Whether the whole frame is a sound refusal (RTU: 5 bytes; ASCII: 11 characters).
+bool fnIsRefusalFrame(const QByteArray& frame);
+// Whether the whole frame could be the answer to the request: sound, of the request's station
+// (any station for the wildcard 255), function and echoes, and of the length its answer has; or
+// its refusal.
+bool fnCouldAnswer(const QByteArray& request, const QByteArray& frame);
+// Whether two requests could be given one and the same answer that is not a refusal: the same
+// station (or the wildcard), function and echoes; reads only of as many words. Refusals name no
+// request: a refusal could answer any request of its station and function.
+bool fnMayShareAnAnswer(const QByteArray& a, const QByteArray& b);
+bool fnMayShareAnAnswer(const CRequestShape& a, const CRequestShape& b);
+// A frame as a log line: hex bytes, or the ASCII text.
+QString fnFrameLine(const QByteArray& frame);
+
 // The big-endian words of a reply, from p on.
 inline std::uint16_t fnGetWord(const std::uint8_t* p) {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);

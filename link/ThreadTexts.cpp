@@ -12,14 +12,14 @@ QString CThreadTexts::fnGet() const {
     return QString();
 }
 
-bool CThreadTexts::fnGetFlag() const {
+int CThreadTexts::fnGetFlag() const {
     const std::thread::id self = std::this_thread::get_id();
     std::lock_guard<std::mutex> g(m_mutex);
     for (const CEntry& e : m_texts) {
         if (e.id == self)
             return e.flag;
     }
-    return false;
+    return 0;
 }
 
 CThreadTexts::CEntry& CThreadTexts::fnOwn() {
@@ -43,7 +43,7 @@ void CThreadTexts::fnSet(const QString& text) {
     fnOwn().text = text;
 }
 
-void CThreadTexts::fnSetFlag(bool flag) {
+void CThreadTexts::fnSetFlag(int flag) {
     std::lock_guard<std::mutex> g(m_mutex);
     fnOwn().flag = flag;
 }

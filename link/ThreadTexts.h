@@ -8,20 +8,20 @@
 
 // A last failure text kept per calling thread, so that when several threads (the poller, the
 // monitor, the user-interface thread) share one link, each reads its own failure and never
-// another's. A thread that never failed reads an empty text. Beside the text, one flag per thread
-// (the link's: whether its last request got no answer at all).
+// another's. A thread that never failed reads an empty text. Beside the text, one number per thread
+// (the link's: what its last failed request got, IModbusMaster::EFailure).
 class CThreadTexts {
 public:
     QString fnGet() const;
     void fnSet(const QString& text);
-    bool fnGetFlag() const;
-    void fnSetFlag(bool flag);
+    int fnGetFlag() const;
+    void fnSetFlag(int flag);
 
 private:
     struct CEntry {
         std::thread::id id;
         QString text;
-        bool flag = false;
+        int flag = 0;
     };
     // The calling thread's entry, made (and moved to the end) when missing; under the mutex.
     CEntry& fnOwn();

@@ -375,7 +375,8 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
         step = fnUiString(62963, "reading the parameters");
         // A parameter that cannot be read leaves its old value; the image goes on (as the
         // parameter pane's own upload does), unless the drive has stopped answering.
-        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() && cmd.fnLastFailureUnanswered())
+        if (m_pParaMgr && !m_pParaMgr->fnUploadAll() &&
+            (cmd.fnLastFailureUnanswered() || cmd.fnLastFailurePortFailed()))
             throw CMsgException(cmd.fnGetLastError());
     }
     fnProgressTo(pProgress, 5);
@@ -494,10 +495,13 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
     try {
         fnFill(pProgress, *pCmd, d, step);
     } catch (const CMsgException& e) {
-        // A drive that no longer answers is said to have stopped, with the step it stopped in:
-        // the texts of the requests after it (a raw frame, a failed unlock or stop) would mislead.
+        // A drive that no longer answers is said to have stopped, and a port that failed to have
+        // failed, with the step it happened in: the texts of the requests after it (a raw frame,
+        // a failed unlock or stop) would mislead.
         m_strLastError =
-            !pCmd->fnLastFailureUnanswered()
+            pCmd->fnLastFailurePortFailed()
+                ? fnUiString(64292, "The port failed during the image read, while %1.").arg(step)
+            : !pCmd->fnLastFailureUnanswered()
                 ? e.fnText()
                 : fnUiString(62962, "The drive stopped answering during the image read, while %1.").arg(step);
         return false;
@@ -662,6 +666,9 @@ bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
 }
 
 QString CCfgExchange::fnCheckFailureText(const CDriveCmdSet& cmd, const QString& step) {
+    if (cmd.fnLastFailurePortFailed())
+        return fnUiString(64290, "The port failed while the write was checked (%1). Nothing was written.")
+            .arg(step);
     if (!cmd.fnLastFailureUnanswered())
         return fnUiString(64210, "The drive refused the check before the write (%1). Nothing was written.")
             .arg(step);

@@ -168,6 +168,8 @@ bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs) {
 }
 
 QString fnTransferFailureText(const CDriveCmdSet& cmd, const QString& step) {
+    if (cmd.fnLastFailurePortFailed())
+        return fnUiString(64291, "The port failed during the download: %1").arg(step);
     if (!cmd.fnLastFailureUnanswered())
         return step;
     return fnUiString(62501, "The drive stopped answering during the download: %1").arg(step);

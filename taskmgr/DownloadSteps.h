@@ -97,5 +97,6 @@ bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs);
 
 // The text of a transfer that failed in `step`: when the failed request got no answer at all, it
 // says the drive stopped answering, since the requests after the step only found it gone and
-// their own texts would mislead; otherwise (a refusal is an answer) the step's text as it is.
+// their own texts would mislead; when the port itself failed, it says so; otherwise (a refusal is
+// an answer) the step's text as it is.
 QString fnTransferFailureText(const CDriveCmdSet& cmd, const QString& step);

@@ -507,8 +507,7 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
                 ASSERT_GE(lines.size(), 2) << shown;
                 EXPECT_EQ(
                     lines[lines.size() - 2],
-                    QStringLiteral("The drive stopped answering during the image read, while reading the "
-                                   "MH words."))
+                    QStringLiteral("The port failed during the image read, while reading the MH words."))
                     << shown;
                 EXPECT_EQ(lines.last(), QStringLiteral("Fail!"));
                 fnSetUiServices(pPrevUi);
@@ -659,10 +658,10 @@ TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
          {"--fault", "exception:4"},
          false,
          "The drive refused the check before the write ("},
-        {"vanishes",
+        {"vanishes: its port is gone",
          {"--fault", "vanish"},
          false,
-         "The drive stopped answering while the write was checked ("},
+         "The port failed while the write was checked ("},
     };
     int port = 133;
     for (const auto& c : cases) {

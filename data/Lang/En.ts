@@ -5488,6 +5488,18 @@ Down Counter: CD0~CD%2</translation>
         <source>%1 was not toggled (%2).</source>
         <translation>%1 was not toggled (%2).</translation>
     </message>
+    <message id="64290">
+        <source>The port failed while the write was checked (%1). Nothing was written.</source>
+        <translation>The port failed while the write was checked (%1). Nothing was written.</translation>
+    </message>
+    <message id="64291">
+        <source>The port failed during the download: %1</source>
+        <translation>The port failed during the download: %1</translation>
+    </message>
+    <message id="64292">
+        <source>The port failed during the image read, while %1.</source>
+        <translation>The port failed during the image read, while %1.</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>the folder "%1" does not exist</translation>

@@ -5488,6 +5488,18 @@ Down Counter: CD0~CD%2</source>
         <source>%1 was not toggled (%2).</source>
         <translation>%1 未被切换 (%2).</translation>
     </message>
+    <message id="64290">
+        <source>The port failed while the write was checked (%1). Nothing was written.</source>
+        <translation>检查写入时通讯端口失效 (%1). 没有写入任何数据.</translation>
+    </message>
+    <message id="64291">
+        <source>The port failed during the download: %1</source>
+        <translation>下载途中通讯端口失效:%1</translation>
+    </message>
+    <message id="64292">
+        <source>The port failed during the image read, while %1.</source>
+        <translation>读取映像时通讯端口失效, 于%1时.</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>文件夹 "%1" 不存在</translation>

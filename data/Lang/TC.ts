@@ -5488,6 +5488,18 @@ Down Counter: CD0~CD%2</source>
         <source>%1 was not toggled (%2).</source>
         <translation>%1 未被切換 (%2).</translation>
     </message>
+    <message id="64290">
+        <source>The port failed while the write was checked (%1). Nothing was written.</source>
+        <translation>檢查寫入時通訊埠失效 (%1). 沒有寫入任何資料.</translation>
+    </message>
+    <message id="64291">
+        <source>The port failed during the download: %1</source>
+        <translation>下載途中通訊埠失效:%1</translation>
+    </message>
+    <message id="64292">
+        <source>The port failed during the image read, while %1.</source>
+        <translation>讀取映像時通訊埠失效, 於%1時.</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>資料夾 "%1" 不存在</translation>

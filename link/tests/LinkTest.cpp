@@ -55,6 +55,20 @@ protected:
         return static_cast<int>(
             std::count_if(all.begin(), all.end(), [&](const QString& l) { return l.mid(2, 2) == fc; }));
     }
+    // The barriers the simulator saw (of one function code, or of any with -1): the harmless reads
+    // the link sends while answers are owed, to station 1.
+    int fnBarriersSent(int function = -1) const {
+        const QStringList all = m_sim.fnLog(QStringLiteral("REQ"));
+        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const QString& l) {
+            const int fc = l.mid(2, 2).toInt(nullptr, 16);
+            if (function >= 0 && fc != function)
+                return false;
+            return l.startsWith(QStringLiteral("01030300")) || l.startsWith(QStringLiteral("0167")) ||
+                   l.startsWith(QStringLiteral("01F00000")) ||
+                   (l.startsWith(QStringLiteral("01F60401")) && l.mid(8, 4).toInt(nullptr, 16) < 64 &&
+                    l.mid(12, 2) == QStringLiteral("01"));
+        }));
+    }
     // The requests the simulator saw, once it has seen at least expected: the link may give up on
     // its last request before a loaded machine has let the simulator read and log it.
     int fnRequestsOnceSeen(int expected) const {
@@ -179,11 +193,11 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
     };
     auto readCfg = [&](IModbusMaster& l) { return l.fnReadCfg(kSt, 1, 16, w); };
     const std::vector<CheckCase> cases = {
-        {"no reply: sent once, then a barrier",
+        {"no reply: sent once, then a barrier a try",
          {"--fault", "noreply"},
          readRegs,
          fnS("Comm port read Error !"),
-         2},
+         3},
         {"second try succeeds", {"--fault", "noreply", "--fault-count", "1"}, readRegs, QString(), 3},
         {"bad crc", {"--fault", "badcheck"}, readRegs, fnS("Read CRC Check Error !"), 3},
         {"wrong length", {"--fault", "short"}, readRegs, fnS("Read Data Length Error !"), 3},
@@ -192,20 +206,20 @@ TEST_F(LinkTest, Cn4ReplyChecksAndTries) {
          [](IModbusMaster& l) { return l.fnWriteReg(kSt, 0x0502, 1); },
          fnS("Password Err ! Parameter is write Protected !"),
          3},
-        {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 2},
+        {"identity: no reply", {"--fault", "noreply"}, readDevId, fnS(" 2215016 !"), 3},
         {"identity refused",
          {"--fault", "exception:1"},
          readDevId,
          fnS("Cmd Parameter Err ! Not Supported !"),
          3},
-        {"configuration: no reply", {"--fault", "noreply"}, readCfg, fnS(" Read_CFG_RTU Read Fail !"), 2},
+        {"configuration: no reply", {"--fault", "noreply"}, readCfg, fnS(" Read_CFG_RTU Read Fail !"), 3},
         {"configuration: exception", {"--fault", "exception:2"}, readCfg, fnS("Read_CFG_RTU error 5 !"), 3},
         {"configuration: bad crc", {"--fault", "badcheck"}, readCfg, fnS("Read_CFG_RTU CRC error!"), 3},
         {"write registers: no reply, with its log",
          {"--fault", "noreply"},
          [&](IModbusMaster& l) { return l.fnWriteRegs(kSt, 0x20, 2, two); },
          fnS("Comm port read Error !\nCMD : 01 10 00 20 00 02 04 00 01 00 02 "),
-         2,
+         3,
          true},
         {"block write refused, with its log",
          {"--fault", "exception:2"},
@@ -315,7 +329,7 @@ TEST_F(LinkTest, ABlockReplyThatNamesAnotherAreaIsNotTaken) {
             EXPECT_EQ(std::vector<std::uint16_t>(back, back + 5),
                       std::vector<std::uint16_t>(words, words + 5));
             // The reply not taken leaves its answer owed: a barrier goes before the second try.
-            EXPECT_EQ(fnRequestsOnceSeen(4) - fnRequestsOf(0x67), 3);
+            EXPECT_EQ(fnRequestsOnceSeen(4) - fnBarriersSent(), 3);
             link.reset();
             m_sim.fnStop();
         }
@@ -528,10 +542,10 @@ TEST_F(LinkTest, Cn3SynchronousRtu) {
     struct Row {
         QStringList fault;
         const char* text;
-        int requests; // a request not answered goes out once, then a barrier
+        int requests; // a request not answered goes out once, then a barrier a try
     } rows[] = {
         {{"--fault", "exception:2"}, "Cmd Parameter Err ! Not Supported ", 3},
-        {{"--fault", "noreply"}, "dwReadLength == 0 !", 2},
+        {{"--fault", "noreply"}, "dwReadLength == 0 !", 3},
         {{"--fault", "badcheck"}, "Read CRC Check Error !", 3},
     };
     for (const Row& r : rows) {
@@ -1019,7 +1033,7 @@ TEST_F(LinkTest, ALateAnswerIsTakenAndTheRequestGoesOutOnce) {
             ASSERT_EQ(link->fnOpen(kPort, v.baud, 6), 1);
             EXPECT_TRUE(r.send(*link)) << link->fnGetLastError().toStdString();
             // The request once; the barrier sent before the second try is answered behind it.
-            EXPECT_EQ(fnRequestsOf(r.function), 1);
+            EXPECT_EQ(fnRequestsOf(r.function) - fnBarriersSent(r.function), 1);
             if (r.check) {
                 EXPECT_TRUE(r.check(*link)) << link->fnGetLastError().toStdString();
             }

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,16 @@ constexpr int kOwedPort = 63;
 constexpr std::uint8_t kOwedSt = 1;
 constexpr int kOwedRegs = 6;
 
+// A link whose windows can be scaled down, so that a stall of seconds uses up as many barriers as
+// one of minutes does at the real windows.
+template <class Link> class COwedScaledLink : public Link {
+public:
+    void fnScale(unsigned replyWaitMs, int lateAnswerMs) {
+        this->m_nReplyWait = replyWaitMs;
+        this->m_nLateAnswerMs = lateAnswerMs;
+    }
+};
+
 struct COwedLinkVariant {
     const char* name;
     QStringList simArgs;
@@ -37,7 +48,15 @@ struct COwedLinkVariant {
     // The envelope links keep every owed answer they drop in their log; the plain link purges
     // its port after a failed read, and what it purged it never saw.
     bool bDropsSeen;
+    // Scales the windows of a link the variant made.
+    std::function<void(CHCT_COMM&, unsigned, int)> scale;
 };
+
+template <class Link> std::function<void(CHCT_COMM&, unsigned, int)> fnOwedScaler() {
+    return [](CHCT_COMM& link, unsigned replyWaitMs, int lateAnswerMs) {
+        static_cast<COwedScaledLink<Link>&>(link).fnScale(replyWaitMs, lateAnswerMs);
+    };
+}
 
 std::string fnOwedVariantName(const ::testing::TestParamInfo<COwedLinkVariant>& info) {
     std::string n = info.param.name;
@@ -48,10 +67,42 @@ std::string fnOwedVariantName(const ::testing::TestParamInfo<COwedLinkVariant>& 
 }
 
 const COwedLinkVariant kOwedVariants[] = {
-    {"CN3", {"--connector", "3"}, 7, 6, [] { return new CHCT_COMM_NORMAL; }, false},
-    {"CN3 ASCII", {"--connector", "3", "--protocol", "3"}, 7, 3, [] { return new CHCT_COMM_NORMAL; }, false},
-    {"CN4", {}, 7, 6, [] { return new CHCT_COMM; }, true},
-    {"Q7", {"--model", "Q7", "--baud", "501"}, 501, 6, [] { return new CHCT_COMM_Q7; }, true},
+    {"CN3",
+     {"--connector", "3"},
+     7,
+     6,
+     [] { return new COwedScaledLink<CHCT_COMM_NORMAL>; },
+     false,
+     fnOwedScaler<CHCT_COMM_NORMAL>()},
+    {"CN3 ASCII",
+     {"--connector", "3", "--protocol", "3"},
+     7,
+     3,
+     [] { return new COwedScaledLink<CHCT_COMM_NORMAL>; },
+     false,
+     fnOwedScaler<CHCT_COMM_NORMAL>()},
+    {"CN4", {}, 7, 6, [] { return new COwedScaledLink<CHCT_COMM>; }, true, fnOwedScaler<CHCT_COMM>()},
+    {"CN4 460800",
+     {"--baud", "6"},
+     6,
+     6,
+     [] { return new COwedScaledLink<CHCT_COMM>; },
+     true,
+     fnOwedScaler<CHCT_COMM>()},
+    {"CN4 ASCII",
+     {"--protocol", "3"},
+     7,
+     3,
+     [] { return new COwedScaledLink<CHCT_COMM>; },
+     false,
+     fnOwedScaler<CHCT_COMM>()},
+    {"Q7",
+     {"--model", "Q7", "--baud", "501"},
+     501,
+     6,
+     [] { return new COwedScaledLink<CHCT_COMM_Q7>; },
+     true,
+     fnOwedScaler<CHCT_COMM_Q7>()},
 };
 
 class OwedAnswerTest : public ::testing::TestWithParam<COwedLinkVariant> {
@@ -183,6 +234,224 @@ TEST_P(OwedAnswerTest, ARefusalIsTheRequestsAnswerEvenWhenItsLastTryIsAnsweredLa
     EXPECT_TRUE(link->fnGetLastError().startsWith(QStringLiteral("Cmd Parameter Err ! Not Supported")))
         << link->fnGetLastError().toStdString();
     EXPECT_FALSE(link->fnLastRequestUnanswered());
+}
+
+TEST_P(OwedAnswerTest, EachOfTheThreeTriesCanSucceed) {
+    // The drive loses frames in a row: the request, then the barrier of the second try. The third
+    // try's barrier is one of a new shape; once it is answered the request goes out again.
+    const COwedLinkVariant& v = GetParam();
+    for (const int lost : {1, 2}) {
+        SCOPED_TRACE(std::to_string(lost) + " frames lost");
+        QStringList args = v.simArgs;
+        args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660") << QStringLiteral("--fault")
+             << QStringLiteral("noreply") << QStringLiteral("--fault-count") << QString::number(lost);
+        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::uint16_t value = 0;
+        EXPECT_TRUE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value)) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(value, 4660);
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+TEST_P(OwedAnswerTest, ADriveBusyOnceForASecondAndAHalfStillCompletesTheRequest) {
+    // The reply comes 1.5 s late: it is the request's own, and it is taken. A write goes out once.
+    const COwedLinkVariant& v = GetParam();
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        QStringList args = v.simArgs;
+        args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660") << QStringLiteral("--late-reply")
+             << QStringLiteral("0:1500");
+        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::uint16_t value = 0;
+        if (write) {
+            EXPECT_TRUE(link->fnWriteReg(kOwedSt, 0x0100, 0x5000)) << link->fnGetLastError().toStdString();
+            const QStringList requests = m_sim.fnLog(QStringLiteral("REQ"));
+            EXPECT_EQ(requests.filter(QStringLiteral("01060100500")).size(), 1)
+                << requests.join(' ').toStdString();
+            EXPECT_TRUE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(value, 0x5000);
+        } else {
+            EXPECT_TRUE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value)) << link->fnGetLastError().toStdString();
+            EXPECT_EQ(value, 4660);
+        }
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+namespace {
+
+// The stalls the next tests make, in ms; MOVIK_OWED_STALLS_MS (comma-separated) gives others, and
+// MOVIK_OWED_REAL_WINDOWS=1 keeps the link's own windows (a full-length sweep).
+std::vector<int> fnOwedStalls(std::initializer_list<int> scaled) {
+    const QByteArray env = qgetenv("MOVIK_OWED_STALLS_MS");
+    if (env.isEmpty())
+        return scaled;
+    std::vector<int> out;
+    for (const QByteArray& t : env.split(','))
+        out.push_back(t.trimmed().toInt());
+    return out;
+}
+
+bool fnOwedRealWindows() {
+    return qgetenv("MOVIK_OWED_REAL_WINDOWS") == "1";
+}
+
+} // namespace
+
+TEST_P(OwedAnswerTest, NoAnswerIsBelievedForAnotherRequestWhenTheDriveHoldsItsQueueLong) {
+    // The drive holds its queue far longer than the link's barrier shapes last (the windows are
+    // scaled down, so that seconds here are minutes at the real windows) and then answers all of
+    // it. Meanwhile reads go on. Every read either fails with its reason or returns the word the
+    // drive holds for that very register, and once the drive has caught up every read goes through.
+    const COwedLinkVariant& v = GetParam();
+    for (const int stall : fnOwedStalls({3000, 6000})) {
+        SCOPED_TRACE(std::to_string(stall) + " ms held");
+        QStringList args = v.simArgs;
+        for (int i = 0; i < kOwedRegs; ++i)
+            args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
+        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(stall)
+             << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
+             << QStringLiteral("062000");
+        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        if (!fnOwedRealWindows())
+            v.scale(*link, 30, 100);
+        const auto start = std::chrono::steady_clock::now();
+        std::uint16_t value = 0;
+        std::vector<std::pair<int, std::uint16_t>> read;
+        if (link->fnReadRegs(kOwedSt, 0x2000, 1, &value)) {
+            EXPECT_EQ(value, 0x4000);
+        }
+        EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
+        // Reads all through the stall and past its end, while the drive answers its queue.
+        const auto until = start + std::chrono::milliseconds(stall + 1500);
+        int ok = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            for (int i = 0; i < kOwedRegs; ++i) {
+                value = 0;
+                if (link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value)) {
+                    read.emplace_back(i, value);
+                    ++ok;
+                } else {
+                    EXPECT_FALSE(link->fnGetLastError().isEmpty()) << "a failure without its reason";
+                }
+            }
+        }
+        for (int i = 0; i < kOwedRegs; ++i) {
+            value = 0;
+            ASSERT_TRUE(fnWaitUntil([&] {
+                return link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value);
+            })) << link->fnGetLastError().toStdString();
+            read.emplace_back(i, value);
+        }
+        const bool written =
+            m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(QStringLiteral("01062000500"));
+        // The write, sent only once the line was clear, came before every read that followed it.
+        int wrong = 0;
+        for (const auto& [i, got] : read) {
+            const int held = i == 0 && written ? 0x5000 : 0x4000 + i;
+            if (got != held)
+                ++wrong;
+            EXPECT_EQ(got, held) << "register 0x" << std::hex << (0x2000 + i);
+        }
+        std::cout << v.name << " held " << stall << " ms: " << read.size() << " reads with a word (" << ok
+                  << " during the stall), " << wrong << " wrong, "
+                  << m_sim.fnLog(QStringLiteral("REQ")).size() << " requests" << std::endl;
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+TEST_P(OwedAnswerTest, ADriveStoppedWhileItIsReadAnswersItsOwnWordsWhenItGoesOn) {
+    // The drive stops (as a process stopped) while reads go on, long enough that the barrier
+    // shapes run out, and then goes on and answers what it had received.
+    const COwedLinkVariant& v = GetParam();
+    for (const int stall : fnOwedStalls({4000})) {
+        SCOPED_TRACE(std::to_string(stall) + " ms stopped");
+        QStringList args = v.simArgs;
+        for (int i = 0; i < kOwedRegs; ++i)
+            args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
+        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        if (!fnOwedRealWindows())
+            v.scale(*link, 30, 100);
+        std::uint16_t value = 0;
+        ASSERT_TRUE(link->fnReadRegs(kOwedSt, 0x2000, 1, &value)) << link->fnGetLastError().toStdString();
+        ASSERT_TRUE(m_sim.fnPause());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(stall);
+        int i = 0;
+        int wrong = 0;
+        int words = 0;
+        const auto readNext = [&] {
+            const int reg = i++ % kOwedRegs;
+            value = 0;
+            if (!link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + reg), 1, &value))
+                return false;
+            ++words;
+            if (value != 0x4000 + reg)
+                ++wrong;
+            EXPECT_EQ(value, 0x4000 + reg) << "register 0x" << std::hex << (0x2000 + reg);
+            return true;
+        };
+        while (std::chrono::steady_clock::now() < until)
+            readNext();
+        m_sim.fnResume();
+        for (int n = 0; n < 4 * kOwedRegs; ++n)
+            readNext();
+        EXPECT_TRUE(fnWaitUntil(readNext)) << link->fnGetLastError().toStdString();
+        std::cout << v.name << " stopped " << stall << " ms: " << words << " reads with a word, " << wrong
+                  << " wrong" << std::endl;
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+TEST_P(OwedAnswerTest, ARequestToAnAbsentStationLeavesThePresentOneReadable) {
+    // Nothing answers station 2; what it owes cannot be given by station 1, whose next read goes
+    // out at once and goes through.
+    const COwedLinkVariant& v = GetParam();
+    QStringList args = v.simArgs;
+    args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660");
+    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+    std::unique_ptr<CHCT_COMM> link(v.make());
+    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    std::uint16_t value = 0;
+    EXPECT_FALSE(link->fnReadRegs(2, 0x0100, 1, &value));
+    EXPECT_TRUE(link->fnLastRequestUnanswered());
+    const int before = static_cast<int>(m_sim.fnLog(QStringLiteral("REQ")).size());
+    EXPECT_TRUE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value)) << link->fnGetLastError().toStdString();
+    EXPECT_EQ(value, 4660);
+    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REQ")).size(), before + 1) << "a barrier went to station 1";
+}
+
+TEST_P(OwedAnswerTest, APortThatHasGoneAwaySaysSo) {
+    // The simulator ends at the request: the port is gone, and the failure is the port's, not a
+    // silent drive's.
+    const COwedLinkVariant& v = GetParam();
+    QStringList args = v.simArgs;
+    args << QStringLiteral("--fault") << QStringLiteral("vanish");
+    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
+    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+    std::unique_ptr<CHCT_COMM> link(v.make());
+    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    std::uint16_t value = 0;
+    EXPECT_FALSE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value));
+    EXPECT_TRUE(link->fnLastRequestPortFailed()) << link->fnGetLastError().toStdString();
+    EXPECT_TRUE(link->fnGetLastError().contains(QStringLiteral("Comm port")))
+        << link->fnGetLastError().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, OwedAnswerTest, ::testing::ValuesIn(kOwedVariants), fnOwedVariantName);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -101,6 +102,68 @@ TEST(Pymodbus, AStandardPeerLeftOwingAnAnswerIsReadAgain) {
         ok = link.fnReadRegs(1, 6, 3, w);
     }
     EXPECT_TRUE(ok) << requests << " requests: " << link.fnGetLastError().toStdString();
+    EXPECT_EQ(w[0], 1006);
+    server.fnStop();
+    CComPortPaths::stFnClearOverrides();
+}
+
+namespace {
+
+// The plain link with its windows scaled down, so that a pause of seconds sends as many barriers
+// as one of minutes does at the real windows.
+class CPymodbusScaledLink : public CHCT_COMM_NORMAL {
+public:
+    void fnScale(unsigned replyWaitMs, int lateAnswerMs) {
+        m_nReplyWait = replyWaitMs;
+        m_nLateAnswerMs = lateAnswerMs;
+    }
+};
+
+} // namespace
+
+TEST(Pymodbus, AStandardPeerPausedWhileReadsGoOnIsReadAgainAtOnce) {
+    // The peer is stopped while reads go on, long enough that every barrier it can answer (the
+    // standard read; it ignores the drive's own functions, and refuses registers it lacks) is
+    // owed; then it goes on and answers what it had received. The first or second read after
+    // that goes through, with the peer's own word.
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const QString script = QStringLiteral(MOVIK_FIXTURES "/pymodbus_server.py");
+    CPeerProcess server;
+    ASSERT_TRUE(server.fnStart(QStringLiteral("/usr/bin/python3"),
+                               QStringList{script, "rtu", "19200", "8", "N", "1"}));
+    CComPortPaths::stFnSetPath(kPymodbusPort, server.fnPath());
+    CPymodbusScaledLink link;
+    ASSERT_EQ(link.fnOpen(kPymodbusPort, 2, 7), 1) << link.fnGetLastError().toStdString();
+    std::uint16_t w[3] = {};
+    bool ready = false;
+    for (int i = 0; i < 20 && !ready; ++i)
+        ready = link.fnReadRegs(1, 5, 3, w);
+    ASSERT_TRUE(ready) << link.fnGetLastError().toStdString();
+    // MOVIK_OWED_STALLS_MS (its first figure) pauses the peer for that long instead, and
+    // MOVIK_OWED_REAL_WINDOWS=1 keeps the link's own windows (a full-length run).
+    const int pauseMs = qEnvironmentVariableIsSet("MOVIK_OWED_STALLS_MS")
+                            ? qEnvironmentVariable("MOVIK_OWED_STALLS_MS").split(QLatin1Char(','))[0].toInt()
+                            : 3000;
+    if (qEnvironmentVariable("MOVIK_OWED_REAL_WINDOWS") != QLatin1String("1"))
+        link.fnScale(40, 120);
+    ASSERT_TRUE(server.fnPause());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(pauseMs);
+    int failed = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        EXPECT_FALSE(link.fnReadRegs(1, 5, 3, w));
+        ++failed;
+    }
+    server.fnResume();
+    bool ok = false;
+    int requests = 0;
+    while (!ok && requests < 2) {
+        ++requests;
+        w[0] = 0;
+        ok = link.fnReadRegs(1, 6, 3, w);
+    }
+    EXPECT_TRUE(ok) << failed << " reads failed during the pause; " << requests
+                    << " after it: " << link.fnGetLastError().toStdString();
     EXPECT_EQ(w[0], 1006);
     server.fnStop();
     CComPortPaths::stFnClearOverrides();

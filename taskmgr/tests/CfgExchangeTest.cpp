@@ -547,7 +547,7 @@ TEST_F(CfgExchangeTest, ImageRefusalsAreTheLanguageTablesTexts) {
 
 // A drive that goes away while the image's words go in is said to have stopped answering, with
 // the step it went in.
-TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering) {
+TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteSaysThePortFailed) {
     CSimDrive b;
     ASSERT_TRUE(b.fnStartDrive(96, {"--fault", "vanish", "--fault-function", "245", "--fault-skip", "2"}));
     CFakeProject project;
@@ -555,8 +555,7 @@ TEST_F(CfgExchangeTest, ADriveGoneDuringAnImageWriteIsSaidToHaveStoppedAnswering
     fnSetProgramWrite(image, b, project);
     EXPECT_FALSE(image.fnDownload(nullptr));
     ASSERT_EQ(m_ui.m_messages.size(), 1);
-    EXPECT_TRUE(
-        m_ui.m_messages[0].startsWith(QStringLiteral("The drive stopped answering during the download: ")))
+    EXPECT_TRUE(m_ui.m_messages[0].startsWith(QStringLiteral("The port failed during the download: ")))
         << m_ui.m_messages[0].toStdString();
     EXPECT_EQ(image.fnGetLastError(), m_ui.m_messages[0]);
 }
@@ -735,10 +734,11 @@ TEST_F(CfgExchangeTest, FillWithoutProgramLeavesDvWordsZeroAndDriveSizesGoToTheH
     EXPECT_EQ(fnSavedBytes(image), saved);
 }
 
-// However the drive is lost during an image read (gone at any of its requests, or mute from one
-// on), the read says that the drive stopped answering and in which step, not the text of a request
-// made after it was gone (a raw frame, a failed unlock or stop).
-TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToHaveStoppedAnsweringInItsStep) {
+// However the drive is lost during an image read (its port gone at any of its requests, or the
+// drive mute from one on), the read says that the port failed or that the drive stopped answering,
+// and in which step, not the text of a request made after it was lost (a raw frame, a failed
+// unlock or stop).
+TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
     CFakeProject project; // 50 DH words
     // The step of each request of a read, by what it asks.
     auto stepOf = [](const QString& req, bool sizesRead) -> QString {
@@ -797,9 +797,8 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToHaveStoppedAnsweringI
         configure(b);
         CCfgExchange image;
         EXPECT_FALSE(read(b, image));
-        EXPECT_EQ(
-            image.fnGetLastError(),
-            QStringLiteral("The drive stopped answering during the image read, while %1.").arg(steps[k]));
+        EXPECT_EQ(image.fnGetLastError(),
+                  QStringLiteral("The port failed during the image read, while %1.").arg(steps[k]));
         EXPECT_FALSE(image.m_bReady.load());
     }
     // A drive that stays but falls mute, in a few steps (each failed request waits for its replies).

@@ -392,23 +392,33 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         const char* numberedText = nullptr;
     };
     const Case cases[] = {
-        // The write got no reply, nor did the barrier its next try sent: the drive is said to
-        // have stopped answering in that step, though it answers the requests that close the lock.
+        // The write got no reply, nor did the barriers its next two tries sent: the drive is said
+        // to have stopped answering in that step, though it answers the requests that close the
+        // lock.
         {"no reply to the MV size",
          "W fe0e",
          0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "2"},
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
          QStringLiteral("The drive stopped answering during the download: Write Sessoin_MV size error!"),
          true,
          "DH size 4096"},
         {"no reply to the MV size, in the language tables' words",
          "W fe0e",
          0,
-         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "2"},
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
          QString(),
          true,
          "<62837> 4096",
          "<62501>"},
+        // Three frames lost in a row at the T+CU+CD size: the clean-up's own barrier is answered,
+        // and the lock is closed.
+        {"no reply to the T+CU+CD size",
+         "W fe4c",
+         0,
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "3"},
+         QStringLiteral("The drive stopped answering during the download: Write Sessoin_TC size error!"),
+         true,
+         nullptr},
         {"bad CRC on the DV words",
          "B 1@0",
          0,
@@ -446,14 +456,13 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
          true,
          nullptr,
          "<62094>"},
-        // A drive that goes away is said to have stopped answering, with the step it went in,
-        // never the text of a later request that found it gone.
+        // A port that goes away is said to have failed, with the step it went in, never the text
+        // of a later request that found it gone.
         {"port gone during the code",
          "B 7@",
          3,
          {"--fault", "vanish", "--fault-skip", "%1"},
-         QStringLiteral(
-             "The drive stopped answering during the download: Fail to download Programe content!"),
+         QStringLiteral("The port failed during the download: Fail to download Programe content!"),
          false,
          "auto-DV 6 words at 2048"},
         {"no reply from the burn check on",
@@ -599,6 +608,42 @@ TEST_F(DownloadTest, ADownloadToADriveThatAnswersNothingFailsPromptly) {
             << m_ui.m_messages[0].toStdString();
         EXPECT_LT(seconds, 30.0);
         fnStopDrive();
+    }
+}
+
+// A drive that loses two frames in a row (a request, then the barrier of its next try), or that is
+// busy once for a second and a half, still takes the whole download, on either connector, and is
+// left locked.
+TEST_F(DownloadTest, TwoLostFramesOrAReplyASecondAndAHalfLateDoNotFailTheDownload) {
+    const QStringList clean = fnCleanDownloadLog();
+    const struct {
+        const char* name;
+        const char* request;
+        QStringList fault; // "%1" stands for the request's index
+    } cases[] = {
+        {"two frames lost at the T+CU+CD size",
+         "W fe4c",
+         {"--fault", "noreply", "--fault-skip", "%1", "--fault-count", "2"}},
+        {"a code block answered 1.5 s late", "B 7@", {"--late-reply", "%1:1500"}},
+        {"the burn check answered 1.5 s late", "R 0504", {"--late-reply", "%1:1500"}},
+    };
+    for (const int connector : {4, 3}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", CN" + std::to_string(connector));
+            const int index = fnIndexOf(clean, c.request);
+            ASSERT_GE(index, 0);
+            QStringList args;
+            for (QString a : c.fault)
+                args << a.replace(QLatin1String("%1"), QString::number(index));
+            m_ui.m_messages.clear();
+            fnMakeProgram(connector);
+            ASSERT_TRUE(fnStartDrive(connector, args));
+            ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(m_out.m_lines.last(), QStringLiteral("Download completely."));
+            EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, m_pTm->fnGetProgramLen()), fnCodeImage());
+            EXPECT_TRUE(fnDriveLocked());
+            fnStopDrive();
+        }
     }
 }
 
