@@ -199,6 +199,29 @@ TEST_F(CmdSetSimTest, AreasRoundTripAndCompare) {
     unlock.fnRestore();
 }
 
+// A block read of 600 DH words whose drive is busy once for a second and a half, on either
+// connector: the late reply is its chunk's own, and every word is the drive's.
+TEST_F(CmdSetSimTest, ABlockReadWhoseDriveIsBusyOnceReadsEveryWord) {
+    for (const char* connector : {"4", "3"}) {
+        SCOPED_TRACE(std::string("CN") + connector);
+        drive = std::make_unique<CSimDriveLink>();
+        // The 151st request is a chunk in the middle of the read, after the 120 writes.
+        start({"--connector", connector, "--late-reply", "150:1500"});
+        std::vector<std::uint16_t> dh(600);
+        for (int i = 0; i < 600; ++i)
+            dh[i] = static_cast<std::uint16_t>(0x7000 + 3 * i);
+        for (int at = 0; at < 600; at += 5)
+            ASSERT_TRUE(
+                drive->fnLink().fnDownloadChunk(kSt, 0, static_cast<std::uint16_t>(at), 5, dh.data() + at));
+        const int before = static_cast<int>(drive->fnRequests().size());
+        ASSERT_TRUE(before < 150 && before + 60 > 150) << "the late reply must fall into the read";
+        std::vector<std::uint16_t> back(600);
+        EXPECT_TRUE(drive->cmd.fnUploadArea(0, 0, 600, back.data()))
+            << drive->cmd.fnGetLastError().toStdString();
+        EXPECT_EQ(back, dh);
+    }
+}
+
 TEST_F(CmdSetSimTest, ScrambledProgramReadsBackPlain) {
     start({"--machine-key", "ABCD1234"});
     std::vector<std::uint16_t> code(23);

@@ -402,6 +402,52 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
         }
 }
 
+// A drive busy once for a second and a half during the write (at a block write, at a register
+// write, at a register read) still takes the whole image: the late reply is the
+// request's own, and the write goes on.
+TEST_F(ToolkitWriteTest, ADriveBusyOnceForASecondAndAHalfStillTakesTheWholeImage) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    QStringList clean;
+    {
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        ASSERT_TRUE(fnStartDrive(sim, model));
+        model.fnImagePathChanged(path);
+        ASSERT_TRUE(model.fnDownload(path, QStringLiteral("1")));
+        clean = sim.fnLog(QStringLiteral("REQ"));
+    }
+    for (const char* function : {"F5", "06", "03"}) {
+        SCOPED_TRACE(function);
+        // The middle one of the write's requests of that function.
+        std::vector<int> of;
+        for (int i = 0; i < clean.size(); ++i)
+            if (clean[i].mid(2, 2) == QLatin1String(function))
+                of.push_back(i);
+        ASSERT_FALSE(of.empty());
+        const int index = of[of.size() / 2];
+        m_ui.m_messages.clear();
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model(image);
+        CRecordingWindow window;
+        model.fnSetUi(&window);
+        ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
+                                 {QStringLiteral("--late-reply"), QStringLiteral("%1:1500").arg(index)}));
+        model.fnImagePathChanged(path);
+        EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1")))
+            << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window.m_log.m_lines.last(), QStringLiteral("Finished!"));
+        CDriveCmdSet& cmd = *model.fnGetCmdSet();
+        std::vector<std::uint16_t> mh(128);
+        ASSERT_TRUE(cmd.fnUploadArea(CDriveCmdSet::AREA_MH, 0, 128, mh.data()));
+        EXPECT_EQ(mh, sample::fnWords(128, 4));
+    }
+}
+
 // Nothing reaches the drive before every check passed and the user said Ok: another model, a
 // refused confirmation, a refused DH warning. The questions that need nothing of the drive come
 // before its first request: a Cancel in the confirmation leaves the drive without a single request,
