@@ -398,7 +398,7 @@ void CDlgUploadOpt::accept() {
 CDlgDownloadOpt::CDlgDownloadOpt(CCfgExchange& image, QWidget* pParent) : QDialog(pParent), m_image(image) {
     setObjectName(QStringLiteral("450"));
     // No title of its own: the words of the command that opens it.
-    setWindowTitle(fnUiString(CDlgUpload::ID_WRITE, "寫入組態"));
+    setWindowTitle(fnMenuWords(fnUiString(CDlgUpload::ID_WRITE, "寫入組態")));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fnBox(this, 1327, 61177, "程式區和DV區(分區組態將同步下載)"));
     layout->addWidget(fnBox(this, 1328, 61178, "DH區"));

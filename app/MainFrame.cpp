@@ -270,9 +270,8 @@ QAction* CMainFrame::_fnAction(int id, const char* icon, const QKeySequence& key
 }
 
 QString CMainFrame::_fnCommandWords(int id) const {
-    // The menu's text without its mnemonic marks.
     const QAction* a = m_actions.value(id);
-    return a ? a->iconText() : QString();
+    return a ? fnMenuWords(a->text()) : QString();
 }
 
 void CMainFrame::_fnCreateActions() {

@@ -219,7 +219,7 @@ private:
     void _fnCreateToolBars();
     void _fnCreateStatusBar();
     void _fnCreateDockPanes();
-    // The words of a command as its menu shows them, without the mnemonic marks.
+    // The words of a command as its menu shows them, without the mnemonic (fnMenuWords).
     QString _fnCommandWords(int id) const;
     // The command whose handler runs now (0: none), by its id.
     int m_nCommand = 0;

@@ -305,7 +305,7 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
         auto* progress = qobject_cast<QProgressDialog*>(w);
         ASSERT_NE(progress, nullptr);
         // It is titled and labelled with the command's words from the language tables.
-        const QString words = fnAction(ID_DOWNLOAD)->iconText();
+        const QString words = fnMenuWords(fnAction(ID_DOWNLOAD)->text());
         EXPECT_FALSE(words.isEmpty());
         EXPECT_EQ(progress->windowTitle(), words);
         EXPECT_EQ(progress->labelText(), words);
@@ -657,6 +657,42 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
         EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), way.status.toStdString());
         EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QString());
     }
+}
+
+// The progress dialog of a command's drive work is titled and labelled with the command's words
+// as the menu of each language shows them, without the mnemonic ("下載(&D)" titles it 下載).
+TEST_F(FrameTest, DriveWorkIsTitledWithTheCommandsWordsWithoutItsMnemonicInEachLanguage) {
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_COMPILE);
+    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile());
+    const struct {
+        int command;
+        const char* words;
+    } langs[] = {{ID_LANG_ENG, "Download"}, {ID_LANG_CHT, "下載"}, {ID_LANG_CHS, "下载"}};
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.words);
+        fnCommand(l.command);
+        // Paced, the download lasts until the drive is pulled away.
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("2"),
+                                QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+        CProfile().setValue(QStringLiteral("CHCT_COMM/BaudSel"), 2);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        QStringList seen;
+        CModalScript script;
+        script.fnThen([&](QWidget* w) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(w))
+                seen << progress->windowTitle() << progress->labelText();
+            m_sim.fnStop();
+        });
+        script.fnAnswer(QMessageBox::Ok); // the download's failure
+        fnCommand(ID_DOWNLOAD);
+        ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline() && script.fnPending() == 0; }));
+        EXPECT_EQ(seen.join(u'|').toStdString(), std::string(l.words) + '|' + l.words);
+        frame.fnUpdateCommands();
+    }
+    fnCommand(ID_LANG_ENG);
 }
 
 // The firmware pane names the drive's firmware in the language the user picks.

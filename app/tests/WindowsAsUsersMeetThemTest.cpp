@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
@@ -152,28 +151,20 @@ TEST(ImageTransferDialog, OptionsDialogsAreTitledWithTheWordsOfTheirCommands) {
     CFakeUploadHost host;
     CCfgExchange image;
     CDevInfo info;
-    // A menu item's words without its mnemonic and the dots that announce a dialog.
-    auto words = [](QString text) {
-        text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
-        text.remove(QLatin1Char('&'));
-        if (text.endsWith(QStringLiteral("...")))
-            text.chop(3);
-        return text.trimmed();
-    };
     for (int code : {CLangMgr::LANG_ENG, CLangMgr::LANG_CHT, CLangMgr::LANG_CHS}) {
         SCOPED_TRACE(code);
         lang.fnSetLang(code);
         // Write configuration: the image transfer dialog's toolbar command.
         CDlgUpload transfer(&host, QString(), QString(), image, info, nullptr, QString());
-        const QString write =
-            transfer.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_WRITE))->text();
+        const QString write = fnMenuWords(
+            transfer.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_WRITE))->text());
         ASSERT_FALSE(write.isEmpty());
         writeTexts.insert(write);
         CDlgDownloadOpt writeOptions(image);
         EXPECT_EQ(writeOptions.windowTitle(), write);
         EXPECT_EQ(fnAccessibleName(&writeOptions), write);
         // Write download image: the device's menu command.
-        const QString make = words(fnUiString(ID_WRITE_IMAGE, "&Write download image..."));
+        const QString make = fnMenuWords(fnUiString(ID_WRITE_IMAGE, "&Write download image..."));
         ASSERT_FALSE(make.isEmpty());
         CDlgUploadOpt imageOptions(image);
         EXPECT_EQ(imageOptions.windowTitle(), make);

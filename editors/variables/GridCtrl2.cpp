@@ -96,12 +96,29 @@ public:
     }
 };
 
-// A list drops at most nHeight pixels: as many of its rows as fit, under the drop's frame. It
-// drops below the combo as a list, also where the style would show a menu of every entry.
+// How far the lists drop: the lists of entries and the font list.
+constexpr int kListDrop = 150;
+constexpr int kFontDrop = 250;
+
+// A list drops at most nHeight pixels: as many of its rows as fit, under the drop's frame (set
+// again whenever its entries change).
 void fnLimitDrop(QComboBox* box, int nHeight) {
-    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     const int row = std::max(1, box->view()->sizeHintForRow(0));
     box->setMaxVisibleItems(std::max(1, (nHeight - 2 * box->view()->frameWidth() - 4) / row));
+}
+
+// A list drops below the combo as a list, also where the style would show a menu of every entry.
+void fnDropAsList(QComboBox* box) {
+    box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
+// The editors, by their control ids; each kind that opens one opens the editor of its own id,
+// kind 18 the button of kind 17.
+constexpr int kEditorIds[] = {6, 7, 8, 9, 10, 11, 13, 16, 17, 19, 21, 22};
+int fnEditorIdOf(int kind) {
+    if (kind == CGridCtrl2::KIND_OWNER_BUTTON)
+        return CGridCtrl2::KIND_BUTTON;
+    return std::find(std::begin(kEditorIds), std::end(kEditorIds), kind) != std::end(kEditorIds) ? kind : -1;
 }
 
 bool fnIsButtonKind(int kind) {
@@ -340,166 +357,31 @@ class CGridCtrl2Delegate : public QStyledItemDelegate {
 public:
     explicit CGridCtrl2Delegate(CGridCtrl2* grid) : QStyledItemDelegate(grid), m_pGrid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
+    // The editor of the cell's kind, made once by fnCreateEditors, loaded with what the cell's
+    // option text gives it (a list's entries, a tree, a number's settings) before its text.
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         const int kind = index.data(kKindRole).toInt();
-        const QString option = index.data(kOptionRole).toString();
-        QWidget* editor = nullptr;
-        switch (kind) {
-        case CGridCtrl2::KIND_LIST:
-        case CGridCtrl2::KIND_EDIT_LIST: {
-            auto* box = new QComboBox(parent);
-            box->setEditable(kind == CGridCtrl2::KIND_EDIT_LIST);
-            box->addItems(option.split(u'|', Qt::SkipEmptyParts));
-            fnLimitDrop(box, 150);
-            if (box->isEditable())
-                connect(box->lineEdit(), &QLineEdit::textEdited, m_pGrid, [g = m_pGrid, box, kind] {
-                    g->_fnEditorEvent(box, kind, varedit::GRID_EV_TYPED_IN_LIST);
-                });
-            editor = box;
-            break;
-        }
-        case CGridCtrl2::KIND_TREE: {
-            auto* tree = new CComboTree(parent);
-            tree->fnLoad(option, m_pGrid->m_images);
-            // A leaf chosen sets the cell's text to its label, then tells the owner.
-            connect(tree, &CComboTree::itemChosen, m_pGrid,
-                    [g = m_pGrid, tree, at = QPersistentModelIndex(index)](QTreeWidgetItem* item) {
-                        if (at.isValid())
-                            g->fnSetCell(at.row(), at.column(), item->text(0));
-                        emit g->treeItemChosen(item, tree);
-                    });
-            editor = tree;
-            break;
-        }
-        case CGridCtrl2::KIND_MULTILINE: {
-            // One line of the row shows; the rest scrolls with the caret, without scroll bars.
-            auto* multi = new QPlainTextEdit(parent);
-            multi->setFrameShape(QFrame::NoFrame);
-            multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            multi->document()->setDocumentMargin(1);
-            // A typed or pasted text that goes over the limit loses its end, before the caret.
-            connect(multi, &QPlainTextEdit::textChanged, multi, [multi] {
-                const QVariant limit = multi->property(kLimitProperty);
-                const int over = static_cast<int>(multi->toPlainText().size()) - limit.toInt();
-                if (!limit.isValid() || over <= 0)
-                    return;
-                QTextCursor cursor = multi->textCursor();
-                cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, over);
-                cursor.removeSelectedText();
-            });
-            editor = multi;
-            break;
-        }
-        case CGridCtrl2::KIND_COLOUR:
-        case CGridCtrl2::KIND_BUTTON:
-        case CGridCtrl2::KIND_OWNER_BUTTON: {
-            // Only a "..." button: the owner hears of its click and does what the cell needs.
-            auto* button = new QToolButton(parent);
-            button->setText(QStringLiteral("..."));
-            button->setObjectName(
-                QString::number(kind == CGridCtrl2::KIND_COLOUR ? kind : CGridCtrl2::KIND_BUTTON));
-            connect(button, &QToolButton::clicked, m_pGrid, &CGridCtrl2::buttonClicked);
-            connect(button, &QToolButton::clicked, m_pGrid, [g = m_pGrid, button, kind] {
-                g->_fnEditorEvent(button, kind, varedit::GRID_EV_CLICKED);
-            });
-            button->installEventFilter(m_pGrid);
-            m_pGrid->m_pEditor = button;
-            m_pGrid->m_editorIndex = index;
-            return button;
-        }
-        case CGridCtrl2::KIND_IP: {
-            auto* edit = new QLineEdit(parent);
-            const QString number = QStringLiteral("(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])");
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(number + QStringLiteral("(\\.") + number + QStringLiteral("){0,3}\\.?")),
-                edit));
-            QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-            more->setText(QStringLiteral("..."));
-            more->setObjectName(QString::number(CGridCtrl2::KIND_BUTTON));
-            connect(more, &QAction::triggered, m_pGrid, &CGridCtrl2::buttonClicked);
-            // The button beside the address is a button of its own.
-            connect(more, &QAction::triggered, m_pGrid, [g = m_pGrid, edit] {
-                g->_fnEditorEvent(edit, CGridCtrl2::KIND_BUTTON, varedit::GRID_EV_CLICKED);
-            });
-            editor = edit;
-            break;
-        }
-        case CGridCtrl2::KIND_FONT: {
-            auto* fonts = new QFontComboBox(parent);
-            fonts->setEditable(false); // a list of the faces, as a drop-down list
-            fonts->view()->setMinimumWidth(150);
-            fnLimitDrop(fonts, 250);
-            editor = fonts;
-            break;
-        }
-        case CGridCtrl2::KIND_NUMBER: {
-            m_pGrid->m_number.fnLoad(option);
-            auto* edit = new QLineEdit(parent);
-            edit->setMaxLength(kEditLimit);
-            new CGridSpin(edit, [g = m_pGrid, edit](int delta) { g->_fnSpin(edit, delta); });
-            editor = edit;
-            break;
-        }
-        case CGridCtrl2::KIND_TEXT:
-        case CGridCtrl2::KIND_BUTTON_TEXT:
-        case CGridCtrl2::KIND_READONLY_BUTTON: {
-            auto* edit = new QLineEdit(parent);
-            edit->setMaxLength(kEditLimit);
-            edit->setReadOnly(kind == CGridCtrl2::KIND_READONLY_BUTTON);
-            if (edit->isReadOnly()) {
-                // Grey as its cell; being read-only it shows no caret.
-                const varedit::stGridRgb& grey = varedit::kGridButtonBack;
-                edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(%1,%2,%3); }")
-                                        .arg(grey.nRed)
-                                        .arg(grey.nGreen)
-                                        .arg(grey.nBlue));
-            }
-            if (kind != CGridCtrl2::KIND_TEXT) {
-                QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-                more->setText(QStringLiteral("..."));
-                more->setObjectName(QStringLiteral("999"));
-                connect(more, &QAction::triggered, m_pGrid, &CGridCtrl2::buttonClicked);
-                connect(more, &QAction::triggered, m_pGrid, [g = m_pGrid, edit, kind] {
-                    g->_fnEditorEvent(edit, kind, varedit::GRID_EV_CLICKED);
-                });
-            }
-            editor = edit;
-            break;
-        }
-        default:
+        QWidget* editor = m_pGrid->m_bEditorsReady ? m_pGrid->fnGetEditor(kind) : nullptr;
+        if (!editor)
             return nullptr;
-        }
-        editor->setObjectName(QString::number(kind));
-        editor->installEventFilter(m_pGrid);
-        // What the editor's control tells of its changes; the grid passes on what it passes.
-        const auto tell = [g = m_pGrid, editor, kind](varedit::E_GRID_EDITOR_EVENT event) {
-            g->_fnEditorEvent(editor, kind, event);
-        };
+        const QScopedValueRollback loading(m_pGrid->m_bLoading, true);
+        const QString option = index.data(kOptionRole).toString();
         if (auto* tree = qobject_cast<CComboTree*>(editor)) {
-            new CGridPopupWatch(tree->fnGetPopup(), [tell](bool bShown) {
-                tell(bShown ? varedit::GRID_EV_DROPPED_DOWN : varedit::GRID_EV_CLOSED_UP);
-            });
-        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            connect(box, &QComboBox::currentIndexChanged, m_pGrid,
-                    [tell] { tell(varedit::GRID_EV_SELECTED); });
-            new CGridPopupWatch(box->view()->parentWidget(), [tell](bool bShown) {
-                tell(bShown ? varedit::GRID_EV_DROPPED_DOWN : varedit::GRID_EV_CLOSED_UP);
-            });
-        } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            connect(edit, &QLineEdit::textChanged, m_pGrid, [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
-        } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
-            connect(multi, &QPlainTextEdit::textChanged, m_pGrid,
-                    [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
+            tree->fnLoad(option, m_pGrid->m_images);
+        } else if (auto* box = qobject_cast<QComboBox*>(editor); box && !qobject_cast<QFontComboBox*>(box)) {
+            box->clear();
+            box->addItems(option.split(u'|', Qt::SkipEmptyParts));
+            fnLimitDrop(box, kListDrop);
+        } else if (kind == CGridCtrl2::KIND_NUMBER) {
+            m_pGrid->m_number.fnLoad(option);
         }
-        // The edits sit inside their cells, where a frame would leave no room for the text.
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
-            edit->setFrame(false);
         m_pGrid->m_pEditor = editor;
         m_pGrid->m_editorIndex = index;
         return editor;
     }
+
+    // A closed editor stays, hidden, for the next cell of its kind.
+    void destroyEditor(QWidget*, const QModelIndex&) const override {}
 
     // Tab, Enter, Escape and the number's Up and Down are the grid's before the editor's own
     // handling (which would move by the view's rules, or drop what was typed on Escape).
@@ -510,6 +392,9 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        // The cell took the editor's own change: the editor stays as the user left it.
+        if (m_pGrid->m_bChanging)
+            return;
         // Loading the cell into its editor is no change of the user's.
         const QScopedValueRollback loading(m_pGrid->m_bLoading, true);
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -529,8 +414,7 @@ public:
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             const bool number = index.data(kKindRole).toInt() == CGridCtrl2::KIND_NUMBER;
             const QString load = number ? m_pGrid->m_number.fnNormalise(text) : text;
-            if (load.size() > edit->maxLength())
-                edit->setMaxLength(static_cast<int>(load.size()));
+            edit->setMaxLength(std::max(kEditLimit, static_cast<int>(load.size())));
             edit->setText(load);
             edit->selectAll();
         } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
@@ -559,15 +443,19 @@ public:
         // A tree's choice has written its cell already.
         if (fnIsButtonKind(kind) || kind == CGridCtrl2::KIND_TREE)
             return;
+        // A change the user makes goes to the cell as it is; leaving the editor writes what it
+        // holds then: the number clamped, the face only when it is no longer the one the list
+        // started on.
+        const bool bChange = m_pGrid->m_bChanging;
         if (auto* fonts = qobject_cast<QFontComboBox*>(editor)) {
             text = fonts->currentFont().family();
-            if (text == fonts->property("startFamily").toString())
+            if (!bChange && text == fonts->property("startFamily").toString())
                 return;
         } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
             text = box->currentText();
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            text =
-                kind == CGridCtrl2::KIND_NUMBER ? m_pGrid->m_number.fnNormalise(edit->text()) : edit->text();
+            text = kind == CGridCtrl2::KIND_NUMBER && !bChange ? m_pGrid->m_number.fnNormalise(edit->text())
+                                                               : edit->text();
         } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
             text = multi->toPlainText();
         }
@@ -703,12 +591,10 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
     // platform's default.
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
-    // The view draws no selection of its own: the grid marks its selected rows itself.
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(%1,%2,%3); "
-                                 "selection-background-color: transparent; }")
-                      .arg(varedit::kGridLines.nRed)
-                      .arg(varedit::kGridLines.nGreen)
-                      .arg(varedit::kGridLines.nBlue));
+    // The view draws no selection and no grid lines of its own (it keeps the pixel between the
+    // cells where they go): the grid marks its selected rows and draws its lines itself.
+    setStyleSheet(QStringLiteral("QTableView { selection-background-color: transparent; }"));
+    setGridStyle(Qt::NoPen);
     horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
@@ -726,6 +612,196 @@ CGridCtrl2::CGridCtrl2(QWidget* parent) : QTableWidget(parent) {
         connect(bar, &QAbstractSlider::actionTriggered, this, [this] { _fnHideEditors(); });
     connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { _fnHideEditors(); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { _fnHideEditors(); });
+}
+
+bool CGridCtrl2::event(QEvent* e) {
+    // The editors are made as the window comes into being (before it is first shown), when an
+    // owner's grid is whole and its own fnCreateEditors is the one called.
+    if (e->type() == QEvent::Polish && !m_bEditorsTried) {
+        m_bEditorsTried = true;
+        m_bEditorsReady = fnCreateEditors();
+    }
+    return QTableWidget::event(e);
+}
+
+bool CGridCtrl2::fnCreateEditors() {
+    if (!m_editors.isEmpty())
+        return true;
+    for (int id : kEditorIds) {
+        QWidget* editor = _fnMakeEditor(id);
+        if (!editor)
+            return false;
+        m_editors.insert(id, editor);
+    }
+    return true;
+}
+
+QWidget* CGridCtrl2::fnGetEditor(int nKind) const {
+    return m_editors.value(fnEditorIdOf(nKind));
+}
+
+QWidget* CGridCtrl2::_fnMakeEditor(int id) {
+    QWidget* parent = viewport();
+    QWidget* editor = nullptr;
+    switch (id) {
+    case KIND_LIST:
+    case KIND_EDIT_LIST: {
+        auto* box = new QComboBox(parent);
+        box->setEditable(id == KIND_EDIT_LIST);
+        fnDropAsList(box);
+        if (box->isEditable()) {
+            connect(box->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, box] { _fnEditorEvent(box, KIND_EDIT_LIST, varedit::GRID_EV_TYPED_IN_LIST); });
+            // Its edit field's text is the cell's, typed or chosen.
+            connect(box, &QComboBox::editTextChanged, this, [this, box] { _fnCommitChange(box); });
+        } else {
+            connect(box, &QComboBox::currentIndexChanged, this, [this, box] { _fnCommitChange(box); });
+        }
+        editor = box;
+        break;
+    }
+    case KIND_TREE: {
+        auto* tree = new CComboTree(parent);
+        // A leaf chosen sets the cell's text to its label, then tells the owner.
+        connect(tree, &CComboTree::itemChosen, this, [this, tree](QTreeWidgetItem* item) {
+            if (m_pEditor == tree && m_editorIndex.isValid())
+                fnSetCell(m_editorIndex.row(), m_editorIndex.column(), item->text(0));
+            emit treeItemChosen(item, tree);
+        });
+        editor = tree;
+        break;
+    }
+    case KIND_MULTILINE: {
+        // One line of the row shows; the rest scrolls with the caret, without scroll bars.
+        auto* multi = new QPlainTextEdit(parent);
+        multi->setFrameShape(QFrame::NoFrame);
+        multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        multi->document()->setDocumentMargin(1);
+        // A typed or pasted text that goes over the limit loses its end, before the caret.
+        connect(multi, &QPlainTextEdit::textChanged, multi, [multi] {
+            const QVariant limit = multi->property(kLimitProperty);
+            const int over = static_cast<int>(multi->toPlainText().size()) - limit.toInt();
+            if (!limit.isValid() || over <= 0)
+                return;
+            QTextCursor cursor = multi->textCursor();
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, over);
+            cursor.removeSelectedText();
+        });
+        editor = multi;
+        break;
+    }
+    case KIND_COLOUR:
+    case KIND_BUTTON: {
+        // Only a "..." button: the owner hears of its click and does what the cell needs.
+        auto* button = new QToolButton(parent);
+        button->setText(QStringLiteral("..."));
+        button->setObjectName(QString::number(id));
+        connect(button, &QToolButton::clicked, this, &CGridCtrl2::buttonClicked);
+        connect(button, &QToolButton::clicked, this,
+                [this, button, id] { _fnEditorEvent(button, id, varedit::GRID_EV_CLICKED); });
+        button->installEventFilter(this);
+        button->hide();
+        return button;
+    }
+    case KIND_IP: {
+        auto* edit = new QLineEdit(parent);
+        const QString number = QStringLiteral("(25[0-5]|2[0-4][0-9]|1?[0-9]?[0-9])");
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(number + QStringLiteral("(\\.") + number + QStringLiteral("){0,3}\\.?")),
+            edit));
+        QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+        more->setText(QStringLiteral("..."));
+        more->setObjectName(QString::number(KIND_BUTTON));
+        connect(more, &QAction::triggered, this, &CGridCtrl2::buttonClicked);
+        // The button beside the address is a button of its own.
+        connect(more, &QAction::triggered, this,
+                [this, edit] { _fnEditorEvent(edit, KIND_BUTTON, varedit::GRID_EV_CLICKED); });
+        editor = edit;
+        break;
+    }
+    case KIND_FONT: {
+        auto* fonts = new QFontComboBox(parent);
+        fonts->setEditable(false); // a list of the faces, as a drop-down list
+        fonts->view()->setMinimumWidth(150);
+        fnDropAsList(fonts);
+        fnLimitDrop(fonts, kFontDrop);
+        // (Its current font follows its selection: the font, not the index, is the choice.)
+        connect(fonts, &QFontComboBox::currentFontChanged, this, [this, fonts] { _fnCommitChange(fonts); });
+        editor = fonts;
+        break;
+    }
+    case KIND_NUMBER: {
+        auto* edit = new QLineEdit(parent);
+        edit->setMaxLength(kEditLimit);
+        new CGridSpin(edit, [this, edit](int delta) { _fnSpin(edit, delta); });
+        editor = edit;
+        break;
+    }
+    case KIND_TEXT:
+    case KIND_BUTTON_TEXT:
+    case KIND_READONLY_BUTTON: {
+        auto* edit = new QLineEdit(parent);
+        edit->setMaxLength(kEditLimit);
+        edit->setReadOnly(id == KIND_READONLY_BUTTON);
+        if (edit->isReadOnly()) {
+            // Grey as its cell; being read-only it shows no caret.
+            const varedit::stGridRgb& grey = varedit::kGridButtonBack;
+            edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(%1,%2,%3); }")
+                                    .arg(grey.nRed)
+                                    .arg(grey.nGreen)
+                                    .arg(grey.nBlue));
+        }
+        if (id != KIND_TEXT) {
+            QAction* more = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+            more->setText(QStringLiteral("..."));
+            more->setObjectName(QStringLiteral("999"));
+            connect(more, &QAction::triggered, this, &CGridCtrl2::buttonClicked);
+            connect(more, &QAction::triggered, this,
+                    [this, edit, id] { _fnEditorEvent(edit, id, varedit::GRID_EV_CLICKED); });
+        }
+        editor = edit;
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    editor->setObjectName(QString::number(id));
+    editor->installEventFilter(this);
+    // What the editor's control tells of its changes; the grid passes on what it passes.
+    const auto tell = [this, editor, id](varedit::E_GRID_EDITOR_EVENT event) {
+        _fnEditorEvent(editor, id, event);
+    };
+    if (auto* tree = qobject_cast<CComboTree*>(editor)) {
+        new CGridPopupWatch(tree->fnGetPopup(), [tell](bool bShown) {
+            tell(bShown ? varedit::GRID_EV_DROPPED_DOWN : varedit::GRID_EV_CLOSED_UP);
+        });
+    } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        connect(box, &QComboBox::currentIndexChanged, this, [tell] { tell(varedit::GRID_EV_SELECTED); });
+        new CGridPopupWatch(box->view()->parentWidget(), [tell](bool bShown) {
+            tell(bShown ? varedit::GRID_EV_DROPPED_DOWN : varedit::GRID_EV_CLOSED_UP);
+        });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        connect(edit, &QLineEdit::textChanged, this, [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
+        // Each change of an edit is its cell's (an IP address's once it is a whole other address).
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { _fnCommitChange(edit); });
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor)) {
+        connect(multi, &QPlainTextEdit::textChanged, this, [tell] { tell(varedit::GRID_EV_TEXT_CHANGED); });
+        connect(multi, &QPlainTextEdit::textChanged, this, [this, multi] { _fnCommitChange(multi); });
+    }
+    // The edits sit inside their cells, where a frame would leave no room for the text.
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        edit->setFrame(false);
+    editor->hide();
+    return editor;
+}
+
+void CGridCtrl2::_fnCommitChange(QWidget* editor) {
+    // Loading an editor is no change; nor is anything in an editor no cell has open.
+    if (m_bLoading || editor != m_pEditor || indexWidget(m_editorIndex) != editor)
+        return;
+    const QScopedValueRollback changing(m_bChanging, true);
+    commitData(editor);
 }
 
 bool CGridCtrl2::fnCanSelectCell(int, int, const QRect&, const QPoint&) {
@@ -1013,6 +1089,8 @@ void CGridCtrl2::_fnMakeCurrent(int row, int col) {
                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToItem(cell);
     _fnRecordCurrent(row, col);
+    // (A grid not shown yet makes its editors now.)
+    ensurePolished();
     if (!fnIsReadOnly(row, col))
         editItem(cell);
 }
@@ -1105,13 +1183,49 @@ bool CGridCtrl2::_fnEditorKey(QObject* editor, QKeyEvent* k) {
     return _fnHandleKey(k->key(), k->modifiers());
 }
 
+void CGridCtrl2::fnDrawGridLines(QPainter& painter, int nFirstColumn) {
+    const QHeaderView* header = horizontalHeader();
+    if (nFirstColumn < 0 || nFirstColumn >= header->count() || rowCount() <= 0)
+        return;
+    // Along the bottom of every row shown and the right of every column shown, in the pixel the
+    // view leaves there, as far as the table reaches.
+    const int right = header->length() - header->offset() - 1;
+    const int bottom = rowViewportPosition(rowCount() - 1) + rowHeight(rowCount() - 1) - 1;
+    const int left = header->sectionViewportPosition(header->logicalIndex(nFirstColumn));
+    const int top = std::max(0, rowViewportPosition(0));
+    const int firstRow = std::max(0, rowAt(0));
+    const int lastRow =
+        rowAt(viewport()->height() - 1) >= 0 ? rowAt(viewport()->height() - 1) : rowCount() - 1;
+    painter.setPen(QPen(fnGridColour(varedit::kGridLines), 0));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (isRowHidden(r))
+            continue;
+        const int y = rowViewportPosition(r) + rowHeight(r) - 1;
+        painter.drawLine(left, y, right, y);
+    }
+    for (int pos = nFirstColumn; pos < header->count(); ++pos) {
+        const int col = header->logicalIndex(pos);
+        if (header->isSectionHidden(col))
+            continue;
+        const int x = header->sectionViewportPosition(col) + header->sectionSize(col) - 1;
+        if (x >= viewport()->width())
+            break;
+        painter.drawLine(x, top, x, bottom);
+    }
+}
+
 void CGridCtrl2::paintEvent(QPaintEvent* e) {
     QTableWidget::paintEvent(e);
+    QPainter painter(viewport());
+    painter.setClipRegion(e->region());
+    painter.save();
+    fnDrawGridLines(painter, columnCount() > 0 ? horizontalHeader()->visualIndexAt(0) : -1);
+    painter.restore();
     // Below the last row the grid is white, whatever the list's background.
     const int below = rowCount() > 0 ? rowViewportPosition(rowCount() - 1) + rowHeight(rowCount() - 1) : 0;
     if (const QRect blank = QRect(0, below, viewport()->width(), viewport()->height()).intersected(e->rect());
         !blank.isEmpty())
-        QPainter(viewport()).fillRect(blank, Qt::white);
+        painter.fillRect(blank, Qt::white);
     QSet<int> rows;
     for (const QModelIndex& at : selectionModel()->selectedIndexes())
         rows.insert(at.row());
@@ -1119,7 +1233,6 @@ void CGridCtrl2::paintEvent(QPaintEvent* e) {
         return;
     // A selected row is filled inside its frame as a blend over what the cells drew (the fill's
     // colour on a white cell, the text still showing), then framed.
-    QPainter painter(viewport());
     const int width = horizontalHeader()->length();
     for (int row : rows) {
         const varedit::stGridSelectionMark mark = varedit::fnGridSelectionMark(

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableWidget>
@@ -77,11 +78,12 @@ private:
 // notifications through the grid too. The kinds built here: 5 header-like, 6 text, 7/9 text with
 // a "..." button, 8 number with a spin (and the Up and Down keys), 10 list, 11 colour, 12 image
 // and text, 13 tree drop-down, 14 check box, 16 multi-line text, 17/18 a separate "..." button (18
-// drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable list. The
-// grid draws its header, its cells and its selected rows itself, in rows 20 pixels high; the sort
-// column's header shows the sort mark. The wheel, the scroll bars, resizing the grid and starting
-// to size or drag a header section hide the open editor. The rules of the texts, places, colours
-// and notifications are in GridCtrl2Rules.
+// drawn by the owner), 19 IP address, 20 drawn by the owner, 21 font name, 22 editable list. Each
+// kind's editor is made once and moved onto the cell it edits; each change made in it is its
+// cell's at once, with its notice. The grid draws its header, its cells, its grid lines and its
+// selected rows itself, in rows 20 pixels high; the sort column's header shows the sort mark. The
+// wheel, the scroll bars, resizing the grid and starting to size or drag a header section hide the
+// open editor. The rules of the texts, places, colours and notifications are in GridCtrl2Rules.
 class CGridCtrl2 : public QTableWidget {
     Q_OBJECT
 public:
@@ -120,12 +122,22 @@ public:
 
     explicit CGridCtrl2(QWidget* parent = nullptr);
 
+    // Makes every editor once, as a hidden child with its control id as its object name (6, 7, 8,
+    // 9, 10, 11, 13, 16, 17, 19, 21, 22), with the grid's handling of its keys, its focus and its
+    // changes. The grid calls it as its window comes into being, before it is first shown; only
+    // when it succeeds do the cells open editors. An owner's grid may make them its own way,
+    // calling this one first and then changing what fnGetEditor gives it.
+    virtual bool fnCreateEditors();
     // Asked before a clicked cell becomes current (the cell's rectangle and the point clicked, in
     // the viewport's coordinates); refused, the cell neither becomes current nor opens its editor
     // nor toggles, yet the click is told.
     virtual bool fnCanSelectCell(int row, int col, const QRect& cell, const QPoint& point);
     // Called for a double click on a cell, before the notice.
     virtual void fnOnCellDblClk(int row, int col, const QRect& cell, const QPoint& point);
+    // Draws the lines between the rows and between the columns shown from the column at the
+    // screen place nFirstColumn on (the first one shown, at the viewport's left), after the
+    // cells and before the selected rows' marks.
+    virtual void fnDrawGridLines(QPainter& painter, int nFirstColumn);
     // Hides the editors, keeping what was typed, and handles the key as if typed into the grid.
     virtual void fnEndEdit(int key);
     // Hides the editors and removes every row and every column.
@@ -200,6 +212,10 @@ signals:
     void rowChangedNotice(int row);
 
 protected:
+    // The editor a kind opens (kind 18 the button of kind 17); none before fnCreateEditors has
+    // made it, nor for a kind that opens none.
+    QWidget* fnGetEditor(int nKind) const;
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -214,6 +230,10 @@ protected:
 private:
     friend class CGridCtrl2Delegate;
     friend class CGridCtrl2Header;
+    // One editor, by its control id (nullptr for an id no editor has).
+    QWidget* _fnMakeEditor(int id);
+    // A change the user made in the open editor goes to its cell, with its notice.
+    void _fnCommitChange(QWidget* editor);
     void _fnMakeCurrent(int row, int col);
     // Records the cell as the current one, the one before as the previous; notice 1000 when they
     // differ.
@@ -248,5 +268,9 @@ private:
     varedit::stGridCell m_prev{-1, -1};
     QPointer<QWidget> m_pEditor; // the editor opened last, on m_editorIndex
     QPersistentModelIndex m_editorIndex;
-    bool m_bLoading = false; // an editor is being loaded with its cell: its changes are no news
+    bool m_bLoading = false;  // an editor is being loaded with its cell: its changes are no news
+    bool m_bChanging = false; // the cell is taking a change of its open editor
+    QHash<int, QPointer<QWidget>> m_editors; // by control id
+    bool m_bEditorsTried = false;            // fnCreateEditors has been called
+    bool m_bEditorsReady = false;            // and it succeeded
 };

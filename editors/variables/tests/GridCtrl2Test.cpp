@@ -1,8 +1,9 @@
 // The property list grid as its owner meets it, with real widgets and real events, offscreen:
 // its own header, its selected rows and check boxes, its columns' header colours and fonts, the
 // tree drop-down, its row height, its clicks and the owner's say over them, its notices, the keys
-// that end an edit, what hides its editors, and its tooltip. Pictures are saved under
-// test-artifacts/varedit.
+// that end an edit, what hides its editors, its tooltip, each change of an editor reaching its
+// cell, and an owner's grid making its editors and drawing its grid lines its own way. Pictures
+// are saved under test-artifacts/varedit.
 
 #include "editors/variables/GridCtrl2.h"
 
@@ -11,9 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -740,14 +743,14 @@ TEST(GridCtrl2Keys, KeysInAnEditorEndTheEditAndAreTold) {
     QTest::keyClick(multi, Qt::Key_Return);
     EXPECT_EQ(current(), QStringLiteral("1 3"));
     EXPECT_TRUE(multi && multi->hasFocus());
-    EXPECT_EQ(take(), QStringList{});
+    EXPECT_EQ(take(), QStringList{"1003 1 3 r1c3\n"}) << "the line break is the cell's at once";
 
     // The owner's own end of the edit: the editors hide, and the key is handled as typed.
     grid.fnEndEdit(Qt::Key_Tab);
     EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(multi); }));
     EXPECT_EQ(current(), QStringLiteral("0 0")) << "from the last cell to the first";
     EXPECT_EQ(grid.fnGetCell(1, 3), QStringLiteral("r1c3\n"));
-    EXPECT_EQ(take().value(1), QStringLiteral("1007 %1").arg(Qt::Key_Tab));
+    EXPECT_EQ(take().value(0), QStringLiteral("1007 %1").arg(Qt::Key_Tab));
 }
 
 // The view moving hides the open editor, keeping what was typed in it: a wheel step that scrolls,
@@ -887,7 +890,7 @@ TEST(GridCtrl2Editors, EditorsSitInsideTheirCells) {
 // An edit takes at most 256 characters from the keyboard, yet a longer text of its cell stays
 // whole when the edit opens on it and closes again; the multi-line edit keeps the same limit.
 TEST(GridCtrl2Editors, EditsTakeAtMost256CharactersButKeepALongerCellWhole) {
-    QStringList changed; // (outlives the grid, whose window closing ends the last edit)
+    QMap<int, qsizetype> longest; // by column (outlives the grid, whose window closing ends the last edit)
     stShownGrid g(1, 3);
     CGridCtrl2& grid = *g.grid;
     grid.fnSetColumnInfo(1, {CGridCtrl2::KIND_MULTILINE, QStringLiteral("Lines"), QString(), kLeft});
@@ -896,7 +899,7 @@ TEST(GridCtrl2Editors, EditsTakeAtMost256CharactersButKeepALongerCellWhole) {
     grid.fnSetCell(0, 2, QStringLiteral("5"));
     QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
                      [&](int, int col, const QString&, const QString& now) {
-                         changed << QStringLiteral("%1:%2").arg(col).arg(now.size());
+                         longest[col] = std::max(longest.value(col), now.size());
                      });
     const QString longText(300, u'a');
     for (const auto& [col, name] : {std::pair{0, "6"}, std::pair{1, "16"}}) {
@@ -923,7 +926,9 @@ TEST(GridCtrl2Editors, EditsTakeAtMost256CharactersButKeepALongerCellWhole) {
     ASSERT_NE(number, nullptr);
     QTest::keyClicks(number, QString(300, u'7'));
     EXPECT_EQ(qobject_cast<QLineEdit*>(number)->text().size(), 256);
-    EXPECT_EQ(changed, (QStringList{"0:256", "1:256"}));
+    EXPECT_EQ(grid.fnGetCell(0, 2).size(), 256);
+    // No longer text ever reached a cell.
+    EXPECT_EQ(longest, (QMap<int, qsizetype>{{0, 256}, {1, 256}, {2, 256}}));
 }
 
 // The tooltip shows the text of the cell under the mouse in a tip at most 200 pixels wide, the
@@ -957,6 +962,245 @@ TEST(GridCtrl2Tooltip, TheTipShowsTheCellsTextAtMostTwoHundredPixelsWide) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("r1c1"));
     QToolTip::hideText();
+}
+
+// --- committing -------------------------------------------------------------------------------
+
+// Each change of an editor reaches its cell at once, with its notice, while the editor is still
+// open: an edit's text with 1003 (the number and multi-line edits too), a list's choice, the font
+// list's choice and the editable list's typing with 1004, an IP address other than the cell's with
+// 1009 (an address not yet whole changes nothing). Escape then only gives the focus back and is
+// told: nothing is left to commit. Leaving a number edit writes its number clamped, a change of
+// its own.
+TEST(GridCtrl2Committing, EachChangeOfAnEditorReachesItsCellAtOnce) {
+    stShownGrid g(1, 9, nullptr, QSize(1200, 200));
+    CGridCtrl2& grid = *g.grid;
+    const CGridCtrl2::stColumnInfo columns[] = {
+        {CGridCtrl2::KIND_TEXT, QStringLiteral("Text"), QString(), kLeft},
+        {CGridCtrl2::KIND_BUTTON_TEXT, QStringLiteral("More"), QString(), kLeft},
+        {CGridCtrl2::KIND_NUMBER, QStringLiteral("Number"), QStringLiteral("0|100|1|0"), kLeft},
+        {CGridCtrl2::KIND_MULTILINE, QStringLiteral("Lines"), QString(), kLeft},
+        {CGridCtrl2::KIND_LIST, QStringLiteral("List"), QStringLiteral("a|b|c"), kLeft},
+        {CGridCtrl2::KIND_EDIT_LIST, QStringLiteral("Typed"), QStringLiteral("x|y"), kLeft},
+        {CGridCtrl2::KIND_FONT, QStringLiteral("Font"), QString(), kLeft},
+        {CGridCtrl2::KIND_IP, QStringLiteral("Address"), QString(), kLeft},
+        {CGridCtrl2::KIND_NUMBER, QStringLiteral("Clamped"), QStringLiteral("0|100|1|0"), kLeft},
+    };
+    for (int c = 0; c < 9; ++c)
+        ASSERT_TRUE(grid.fnSetColumnInfo(c, columns[c]));
+    // The font list's first two faces.
+    QStringList faces;
+    {
+        QFontComboBox probe;
+        ASSERT_GE(probe.count(), 2);
+        faces << probe.itemText(0) << probe.itemText(1);
+    }
+    const QString starts[] = {"t", "m", "5", "l", "a", "x", faces.first(), "10.0.0.1", "5"};
+    for (int c = 0; c < 9; ++c)
+        grid.fnSetCell(0, c, starts[c]);
+    QStringList heard;
+    QObject::connect(&grid, &CGridCtrl2::cellTextChanged,
+                     [&](int r, int c, const QString& old, const QString& now) {
+                         heard << QStringLiteral("1003 %1 %2 %3>%4").arg(r).arg(c).arg(old, now);
+                     });
+    QObject::connect(&grid, &CGridCtrl2::listChosen, [&](const QString& old, const QString& now) {
+        heard << QStringLiteral("1004 %1>%2").arg(old, now);
+    });
+    QObject::connect(&grid, &CGridCtrl2::ipChanged, [&](quint32 old, quint32 now) {
+        heard << QString::asprintf("1009 %08x>%08x", old, now);
+    });
+    QObject::connect(&grid, &CGridCtrl2::editEnded,
+                     [&](int key) { heard << QStringLiteral("1007 %1").arg(key); });
+    const auto take = [&] { return std::exchange(heard, {}); };
+    const QString escape = QStringLiteral("1007 %1").arg(Qt::Key_Escape);
+    const auto typing = [](const QString& text) {
+        return [text](QWidget* editor) {
+            QTest::keyClick(editor, Qt::Key_End); // the text opens selected
+            QTest::keyClicks(editor, text);
+        };
+    };
+    const QString secondFace = faces.value(1);
+
+    const struct {
+        int nCol;
+        const char* name;
+        std::function<void(QWidget*)> fnChange;
+        QString cell;         // the cell's text after the change, the editor still open
+        QStringList changes;  // the notices of the change
+        QStringList onEscape; // the notices of Escape after it
+        QString cellAfter;    // the cell's text once Escape has closed the editor
+    } cases[] = {
+        {0,
+         "6",
+         typing(QStringLiteral("ab")),
+         QStringLiteral("tab"),
+         {QStringLiteral("1003 0 0 t>ta"), QStringLiteral("1003 0 0 ta>tab")},
+         {escape},
+         QStringLiteral("tab")},
+        {1,
+         "7",
+         typing(QStringLiteral("ab")),
+         QStringLiteral("mab"),
+         {QStringLiteral("1003 0 1 m>ma"), QStringLiteral("1003 0 1 ma>mab")},
+         {escape},
+         QStringLiteral("mab")},
+        {2,
+         "8",
+         typing(QStringLiteral("2")),
+         QStringLiteral("52"),
+         {QStringLiteral("1003 0 2 5>52")},
+         {escape},
+         QStringLiteral("52")},
+        {3,
+         "16",
+         typing(QStringLiteral("ab")),
+         QStringLiteral("lab"),
+         {QStringLiteral("1003 0 3 l>la"), QStringLiteral("1003 0 3 la>lab")},
+         {escape},
+         QStringLiteral("lab")},
+        {4,
+         "10",
+         [](QWidget* e) { QTest::keyClick(e, Qt::Key_Down); },
+         QStringLiteral("b"),
+         {QStringLiteral("1004 a>b")},
+         {escape},
+         QStringLiteral("b")},
+        {5,
+         "22",
+         typing(QStringLiteral("z")),
+         QStringLiteral("xz"),
+         {QStringLiteral("1004 x>xz")},
+         {escape},
+         QStringLiteral("xz")},
+        {6,
+         "21",
+         [](QWidget* e) { QTest::keyClick(e, Qt::Key_Down); },
+         secondFace,
+         {QStringLiteral("1004 %1>%2").arg(faces.first(), secondFace)},
+         {escape},
+         secondFace},
+        {7,
+         "19",
+         [](QWidget* e) {
+             QTest::keyClick(e, Qt::Key_End);
+             QTest::keyClick(e, Qt::Key_Backspace); // "10.0.0.": no address yet
+             QTest::keyClicks(e, QStringLiteral("7"));
+         },
+         QStringLiteral("10.0.0.7"),
+         {QStringLiteral("1009 0a000001>0a000007")},
+         {escape},
+         QStringLiteral("10.0.0.7")},
+        // Typed past the maximum: the cell takes the text as typed, then leaving clamps it.
+        {8,
+         "8",
+         typing(QStringLiteral("00")),
+         QStringLiteral("500"),
+         {QStringLiteral("1003 0 8 5>50"), QStringLiteral("1003 0 8 50>500")},
+         {QStringLiteral("1003 0 8 500>100"), escape},
+         QStringLiteral("100")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> editor = g.fnOpen(0, c.nCol, c.name);
+        ASSERT_NE(editor, nullptr);
+        take();
+        c.fnChange(editor);
+        EXPECT_TRUE(editor->isVisible()) << "the editor is still open";
+        EXPECT_EQ(grid.fnGetCell(0, c.nCol), c.cell);
+        EXPECT_EQ(take(), c.changes);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(fnWaitUntil([&] { return fnHidden(editor); }));
+        EXPECT_EQ(take(), c.onEscape);
+        EXPECT_EQ(grid.fnGetCell(0, c.nCol), c.cellAfter);
+    }
+    EXPECT_EQ(grid.fnGetCellOption(0, 7), QStringLiteral("167772167")) << "the address as one number";
+}
+
+// --- what an owner's grid may do its own way ------------------------------------------------------
+
+// An owner's grid that makes its editors and draws its grid lines its own way: the text edit gets
+// a placeholder, and only the first row gets a line, in red.
+class COwnGrid : public CGridCtrl2 {
+public:
+    int nCreated = 0;
+    QPointer<QWidget> pText; // the text cells' edit, as the owner saw it made
+    QList<int> firsts;       // the first column of each drawing of the lines
+    bool fnCreateEditors() override {
+        ++nCreated;
+        if (!CGridCtrl2::fnCreateEditors())
+            return false;
+        pText = fnGetEditor(KIND_TEXT);
+        if (auto* edit = qobject_cast<QLineEdit*>(pText.data()))
+            edit->setPlaceholderText(QStringLiteral("owner's"));
+        return pText != nullptr;
+    }
+    void fnDrawGridLines(QPainter& painter, int nFirstColumn) override {
+        firsts << nFirstColumn;
+        const QRect first = visualItemRect(item(0, 0));
+        painter.setPen(Qt::red);
+        painter.drawLine(0, first.bottom() + 1, viewport()->width(), first.bottom() + 1);
+    }
+};
+
+// The grid makes all its editors once, hidden, before it is first shown, and moves each onto the
+// cell it edits; it draws the lines between rows and columns itself, from the first column shown.
+// An owner's grid does either its own way: its fnCreateEditors is the one called, once, and the
+// editors it leaves are the ones that open; its fnDrawGridLines draws the lines.
+TEST(GridCtrl2Virtuals, AnOwnersGridMakesItsEditorsAndDrawsItsLinesItsOwnWay) {
+    const QColor grey = fnColour(kGridLines);
+    // The grid's own: every editor made and hidden before any cell is edited, one edit for every
+    // text cell, the lines in grey between rows and columns.
+    {
+        stShownGrid g(3, 2);
+        CGridCtrl2& grid = *g.grid;
+        for (const char* name : {"6", "7", "8", "9", "10", "11", "13", "16", "17", "19", "21", "22"}) {
+            SCOPED_TRACE(name);
+            const QList<QWidget*> editors = grid.findChildren<QWidget*>(QString::fromLatin1(name));
+            ASSERT_EQ(editors.size(), 1);
+            EXPECT_FALSE(editors.first()->isVisible());
+        }
+        QPointer<QWidget> first = g.fnOpen(0, 0, "6");
+        ASSERT_NE(first, nullptr);
+        QPointer<QWidget> second = g.fnOpen(1, 1, "6");
+        EXPECT_EQ(second, first) << "one edit, moved onto the cell";
+        const QRect cell = g.fnRect(2, 0); // (row 1 is selected, framed)
+        EXPECT_TRUE(fnWaitUntil([&] {
+            const QImage shot = grid.viewport()->grab().toImage();
+            return shot.pixelColor(cell.center().x(), cell.bottom() + 1) == grey &&
+                   shot.pixelColor(cell.right() + 1, cell.center().y()) == grey;
+        }));
+    }
+    // The owner's.
+    auto* own = new COwnGrid;
+    stShownGrid g(3, 6, own);
+    EXPECT_EQ(own->nCreated, 1);
+    ASSERT_NE(own->pText, nullptr);
+    EXPECT_FALSE(own->pText->isVisible());
+    for (int row : {0, 2}) {
+        QPointer<QWidget> edit = g.fnOpen(row, 0, "6");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit, own->pText);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(edit.data())->placeholderText(), QStringLiteral("owner's"));
+    }
+    EXPECT_EQ(own->nCreated, 1);
+    const QRect row0 = g.fnRect(0, 0);
+    const QRect row1 = g.fnRect(1, 0);
+    EXPECT_TRUE(fnWaitUntil([&] {
+        const QImage shot = own->viewport()->grab().toImage();
+        return shot.pixelColor(row0.center().x(), row0.bottom() + 1) == QColor(Qt::red) &&
+               shot.pixelColor(row1.center().x(), row1.bottom() + 1) != grey &&
+               shot.pixelColor(row1.right() + 1, row1.center().y()) != grey;
+    }));
+    ASSERT_FALSE(own->firsts.isEmpty());
+    EXPECT_EQ(own->firsts.last(), 0);
+    // Scrolled to the right, the lines start from the first column shown.
+    own->horizontalScrollBar()->setValue(own->horizontalScrollBar()->maximum());
+    const int shown = own->horizontalHeader()->visualIndexAt(0);
+    ASSERT_GT(shown, 0);
+    EXPECT_TRUE(fnWaitUntil([&] {
+        own->viewport()->repaint();
+        return own->firsts.last() == shown;
+    }));
 }
 
 } // namespace

@@ -956,7 +956,8 @@ TEST(GridCtrl2Widget, ColourImageOwnerIpAndFontCells) {
     EXPECT_EQ(grid.findChild<QWidget*>(QStringLiteral("20")), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), &grid);
 
-    // An IP address cell: a new address writes the text and the number, and is told once.
+    // An IP address cell: each new address writes the text and the number, and is told (typing
+    // "192.168.1.20" makes the address 192.168.1.2 on its way).
     QList<std::pair<quint32, quint32>> changes;
     QObject::connect(&grid, &CGridCtrl2::ipChanged, [&](quint32 old, quint32 now) {
         changes.append({old, now});
@@ -971,7 +972,8 @@ TEST(GridCtrl2Widget, ColourImageOwnerIpAndFontCells) {
     QTest::keyClick(ip, Qt::Key_Tab);
     EXPECT_EQ(grid.fnGetCell(0, 5), QStringLiteral("192.168.1.20"));
     EXPECT_EQ(grid.fnGetCellOption(0, 5), QStringLiteral("3232235796"));
-    EXPECT_EQ(changes, (QList<std::pair<quint32, quint32>>{{0x0A000001u, 0xC0A80114u}}));
+    EXPECT_EQ(changes,
+              (QList<std::pair<quint32, quint32>>{{0x0A000001u, 0xC0A80102u}, {0xC0A80102u, 0xC0A80114u}}));
     // The same address again changes nothing and says nothing.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, rect(5).center());
@@ -979,7 +981,7 @@ TEST(GridCtrl2Widget, ColourImageOwnerIpAndFontCells) {
     ASSERT_NE(ip, nullptr);
     QTRY_VERIFY(ip->hasFocus());
     QTest::keyClick(ip, Qt::Key_Tab);
-    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.size(), 2);
 
     // A font name cell: the list starts on the cell's font, and leaving it so writes nothing; a
     // choice writes the family.
