@@ -74,6 +74,13 @@ const COwedLinkVariant kOwedVariants[] = {
      [] { return new COwedScaledLink<CHCT_COMM_NORMAL>; },
      false,
      fnOwedScaler<CHCT_COMM_NORMAL>()},
+    {"CN3 460800",
+     {"--connector", "3", "--baud", "6"},
+     6,
+     6,
+     [] { return new COwedScaledLink<CHCT_COMM_NORMAL>; },
+     false,
+     fnOwedScaler<CHCT_COMM_NORMAL>()},
     {"CN3 ASCII",
      {"--connector", "3", "--protocol", "3"},
      7,
@@ -410,7 +417,10 @@ TEST_P(OwedAnswerTest, ADriveStoppedWhileItIsReadAnswersItsOwnWordsWhenItGoesOn)
         m_sim.fnResume();
         for (int n = 0; n < 4 * kOwedRegs; ++n)
             readNext();
-        EXPECT_TRUE(fnWaitUntil(readNext)) << link->fnGetLastError().toStdString();
+        EXPECT_TRUE(fnWaitUntil(readNext))
+            << link->fnGetLastError().toStdString() << "; the drive saw "
+            << m_sim.fnLog(QStringLiteral("REQ")).size()
+            << " requests; dropped: " << link->fnGetDropLog().join(QLatin1Char('|')).toStdString();
         std::cout << v.name << " stopped " << stall << " ms: " << words << " reads with a word, " << wrong
                   << " wrong" << std::endl;
         link.reset();
