@@ -115,6 +115,22 @@ const COwedLinkVariant kOwedVariants[] = {
 class OwedAnswerTest : public ::testing::TestWithParam<COwedLinkVariant> {
 protected:
     void TearDown() override { CComPortPaths::stFnClearOverrides(); }
+    // The simulator with the variant's options and args, and a link of the variant open to it
+    // (null after a failure, which is reported).
+    std::unique_ptr<CHCT_COMM> fnStartAndOpen(const QStringList& args) {
+        const COwedLinkVariant& v = GetParam();
+        if (!m_sim.fnStartSim(v.simArgs + args)) {
+            ADD_FAILURE() << "drivesim did not start";
+            return nullptr;
+        }
+        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
+        std::unique_ptr<CHCT_COMM> link(v.make());
+        if (link->fnOpen(kOwedPort, v.baud, v.protocol) != 1) {
+            ADD_FAILURE() << link->fnGetLastError().toStdString();
+            return nullptr;
+        }
+        return link;
+    }
     CPeerProcess m_sim;
 };
 
@@ -133,16 +149,14 @@ TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItCom
     const COwedLinkVariant& v = GetParam();
     for (const int late : {700, 2200, 3500, 5600, 8000}) {
         SCOPED_TRACE(std::to_string(late) + " ms late");
-        QStringList args = v.simArgs;
+        QStringList args;
         for (int i = 0; i < kOwedRegs; ++i)
             args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
         args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(late)
              << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
              << QStringLiteral("062000");
-        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-        std::unique_ptr<CHCT_COMM> link(v.make());
-        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        ASSERT_TRUE(link);
         std::uint16_t value = 0;
         const bool firstRead = link->fnReadRegs(kOwedSt, 0x2000, 1, &value);
         if (firstRead) {
@@ -192,15 +206,12 @@ TEST_P(OwedAnswerTest, ADeadDriveFailsEachRequestPromptlyAndTheLinkRecovers) {
     // bound of its tries, however many have failed before (the link does not pile up requests
     // the drive has not answered, nor wait for their answers), and once the drive answers again
     // a request goes through within a few seconds.
-    const COwedLinkVariant& v = GetParam();
     constexpr int kSilent = 4;
-    QStringList args = v.simArgs;
+    QStringList args;
     args << QStringLiteral("--reg") << QStringLiteral("0x2000=1234") << QStringLiteral("--fault")
          << QStringLiteral("noreply") << QStringLiteral("--fault-count") << QString::number(kSilent);
-    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-    std::unique_ptr<CHCT_COMM> link(v.make());
-    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+    ASSERT_TRUE(link);
     // The bound of one request: its three tries, each one reply wait at most, with room for a
     // loaded machine.
     const auto bound = std::chrono::milliseconds(3 * std::max<int>(link->fnGetReplyWait(), 600) + 5000);
@@ -229,14 +240,11 @@ TEST_P(OwedAnswerTest, ARefusalIsTheRequestsAnswerEvenWhenItsLastTryIsAnsweredLa
     // The drive refuses a write on every try; its refusal of the last try comes long after the
     // link stopped waiting (a loaded machine). The drive answered this very request: the failure
     // names the refusal, and the drive is not said to have gone silent.
-    const COwedLinkVariant& v = GetParam();
-    QStringList args = v.simArgs;
+    QStringList args;
     args << QStringLiteral("--fault") << QStringLiteral("exception:4") << QStringLiteral("--fault-function")
          << QStringLiteral("6") << QStringLiteral("--late-reply") << QStringLiteral("2:1500");
-    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-    std::unique_ptr<CHCT_COMM> link(v.make());
-    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+    ASSERT_TRUE(link);
     EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
     EXPECT_TRUE(link->fnGetLastError().startsWith(QStringLiteral("Cmd Parameter Err ! Not Supported")))
         << link->fnGetLastError().toStdString();
@@ -246,16 +254,13 @@ TEST_P(OwedAnswerTest, ARefusalIsTheRequestsAnswerEvenWhenItsLastTryIsAnsweredLa
 TEST_P(OwedAnswerTest, EachOfTheThreeTriesCanSucceed) {
     // The drive loses frames in a row: the request, then the barrier of the second try. The third
     // try's barrier is one of a new shape; once it is answered the request goes out again.
-    const COwedLinkVariant& v = GetParam();
     for (const int lost : {1, 2}) {
         SCOPED_TRACE(std::to_string(lost) + " frames lost");
-        QStringList args = v.simArgs;
+        QStringList args;
         args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660") << QStringLiteral("--fault")
              << QStringLiteral("noreply") << QStringLiteral("--fault-count") << QString::number(lost);
-        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-        std::unique_ptr<CHCT_COMM> link(v.make());
-        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        ASSERT_TRUE(link);
         std::uint16_t value = 0;
         EXPECT_TRUE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value)) << link->fnGetLastError().toStdString();
         EXPECT_EQ(value, 4660);
@@ -266,16 +271,13 @@ TEST_P(OwedAnswerTest, EachOfTheThreeTriesCanSucceed) {
 
 TEST_P(OwedAnswerTest, ADriveBusyOnceForASecondAndAHalfStillCompletesTheRequest) {
     // The reply comes 1.5 s late: it is the request's own, and it is taken. A write goes out once.
-    const COwedLinkVariant& v = GetParam();
     for (const bool write : {false, true}) {
         SCOPED_TRACE(write ? "write" : "read");
-        QStringList args = v.simArgs;
+        QStringList args;
         args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660") << QStringLiteral("--late-reply")
              << QStringLiteral("0:1500");
-        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-        std::unique_ptr<CHCT_COMM> link(v.make());
-        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        ASSERT_TRUE(link);
         std::uint16_t value = 0;
         if (write) {
             EXPECT_TRUE(link->fnWriteReg(kOwedSt, 0x0100, 0x5000)) << link->fnGetLastError().toStdString();
@@ -321,16 +323,14 @@ TEST_P(OwedAnswerTest, NoAnswerIsBelievedForAnotherRequestWhenTheDriveHoldsItsQu
     const COwedLinkVariant& v = GetParam();
     for (const int stall : fnOwedStalls({3000, 6000})) {
         SCOPED_TRACE(std::to_string(stall) + " ms held");
-        QStringList args = v.simArgs;
+        QStringList args;
         for (int i = 0; i < kOwedRegs; ++i)
             args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
         args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(stall)
              << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
              << QStringLiteral("062000");
-        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-        std::unique_ptr<CHCT_COMM> link(v.make());
-        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        ASSERT_TRUE(link);
         if (!fnOwedRealWindows())
             v.scale(*link, 30, 100);
         const auto start = std::chrono::steady_clock::now();
@@ -385,13 +385,11 @@ TEST_P(OwedAnswerTest, ADriveStoppedWhileItIsReadAnswersItsOwnWordsWhenItGoesOn)
     const COwedLinkVariant& v = GetParam();
     for (const int stall : fnOwedStalls({4000})) {
         SCOPED_TRACE(std::to_string(stall) + " ms stopped");
-        QStringList args = v.simArgs;
+        QStringList args;
         for (int i = 0; i < kOwedRegs; ++i)
             args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
-        ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-        CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-        std::unique_ptr<CHCT_COMM> link(v.make());
-        ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        ASSERT_TRUE(link);
         if (!fnOwedRealWindows())
             v.scale(*link, 30, 100);
         std::uint16_t value = 0;
@@ -431,13 +429,10 @@ TEST_P(OwedAnswerTest, ADriveStoppedWhileItIsReadAnswersItsOwnWordsWhenItGoesOn)
 TEST_P(OwedAnswerTest, ARequestToAnAbsentStationLeavesThePresentOneReadable) {
     // Nothing answers station 2; what it owes cannot be given by station 1, whose next read goes
     // out at once and goes through.
-    const COwedLinkVariant& v = GetParam();
-    QStringList args = v.simArgs;
+    QStringList args;
     args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660");
-    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-    std::unique_ptr<CHCT_COMM> link(v.make());
-    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+    ASSERT_TRUE(link);
     std::uint16_t value = 0;
     EXPECT_FALSE(link->fnReadRegs(2, 0x0100, 1, &value));
     EXPECT_TRUE(link->fnLastRequestUnanswered());
@@ -450,13 +445,10 @@ TEST_P(OwedAnswerTest, ARequestToAnAbsentStationLeavesThePresentOneReadable) {
 TEST_P(OwedAnswerTest, APortThatHasGoneAwaySaysSo) {
     // The simulator ends at the request: the port is gone, and the failure is the port's, not a
     // silent drive's.
-    const COwedLinkVariant& v = GetParam();
-    QStringList args = v.simArgs;
+    QStringList args;
     args << QStringLiteral("--fault") << QStringLiteral("vanish");
-    ASSERT_TRUE(m_sim.fnStartSim(args)) << "drivesim did not start";
-    CComPortPaths::stFnSetPath(kOwedPort, m_sim.fnPath());
-    std::unique_ptr<CHCT_COMM> link(v.make());
-    ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+    std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+    ASSERT_TRUE(link);
     std::uint16_t value = 0;
     EXPECT_FALSE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value));
     EXPECT_TRUE(link->fnLastRequestPortFailed()) << link->fnGetLastError().toStdString();

@@ -71,6 +71,37 @@ TEST(Pymodbus, StandardFunctionsInRtuAndAscii) {
     CComPortPaths::stFnClearOverrides();
 }
 
+namespace {
+
+// The plain link, its windows scaled down where a test asks, so that a pause of seconds sends as
+// many barriers as one of minutes does at the real windows.
+class CPymodbusScaledLink : public CHCT_COMM_NORMAL {
+public:
+    void fnScale(unsigned replyWaitMs, int lateAnswerMs) {
+        m_nReplyWait = replyWaitMs;
+        m_nLateAnswerMs = lateAnswerMs;
+    }
+};
+
+// The pymodbus server in RTU framing at 19,200 bit/s and the link open to it, once a read went
+// through (pymodbus needs a moment after it printed the path before it listens).
+::testing::AssertionResult fnStartRtuPeer(CPeerProcess& server, CHCT_COMM_NORMAL& link) {
+    const QString script = QStringLiteral(MOVIK_FIXTURES "/pymodbus_server.py");
+    if (!server.fnStart(QStringLiteral("/usr/bin/python3"),
+                        QStringList{script, "rtu", "19200", "8", "N", "1"}))
+        return ::testing::AssertionFailure() << "pymodbus did not start";
+    CComPortPaths::stFnSetPath(kPymodbusPort, server.fnPath());
+    if (link.fnOpen(kPymodbusPort, 2, 7) != 1)
+        return ::testing::AssertionFailure() << link.fnGetLastError().toStdString();
+    std::uint16_t w[3] = {};
+    for (int i = 0; i < 20; ++i)
+        if (link.fnReadRegs(1, 5, 3, w))
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << link.fnGetLastError().toStdString();
+}
+
+} // namespace
+
 TEST(Pymodbus, AStandardPeerLeftOwingAnAnswerIsReadAgain) {
     // A peer that knows only the standard functions is held up while a read waits (a busy
     // computer): the read fails, and the peer answers it after the link gave up. The barrier
@@ -79,18 +110,10 @@ TEST(Pymodbus, AStandardPeerLeftOwingAnAnswerIsReadAgain) {
     // barrier, and a read goes through again within a few requests.
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
         GTEST_SKIP() << "no /usr/bin/python3";
-    const QString script = QStringLiteral(MOVIK_FIXTURES "/pymodbus_server.py");
     CPeerProcess server;
-    ASSERT_TRUE(server.fnStart(QStringLiteral("/usr/bin/python3"),
-                               QStringList{script, "rtu", "19200", "8", "N", "1"}));
-    CComPortPaths::stFnSetPath(kPymodbusPort, server.fnPath());
     CHCT_COMM_NORMAL link;
-    ASSERT_EQ(link.fnOpen(kPymodbusPort, 2, 7), 1) << link.fnGetLastError().toStdString();
+    ASSERT_TRUE(fnStartRtuPeer(server, link));
     std::uint16_t w[3] = {};
-    bool ready = false;
-    for (int i = 0; i < 20 && !ready; ++i)
-        ready = link.fnReadRegs(1, 5, 3, w);
-    ASSERT_TRUE(ready) << link.fnGetLastError().toStdString();
     ASSERT_TRUE(server.fnPause());
     EXPECT_FALSE(link.fnReadRegs(1, 5, 3, w));
     server.fnResume();
@@ -107,20 +130,6 @@ TEST(Pymodbus, AStandardPeerLeftOwingAnAnswerIsReadAgain) {
     CComPortPaths::stFnClearOverrides();
 }
 
-namespace {
-
-// The plain link with its windows scaled down, so that a pause of seconds sends as many barriers
-// as one of minutes does at the real windows.
-class CPymodbusScaledLink : public CHCT_COMM_NORMAL {
-public:
-    void fnScale(unsigned replyWaitMs, int lateAnswerMs) {
-        m_nReplyWait = replyWaitMs;
-        m_nLateAnswerMs = lateAnswerMs;
-    }
-};
-
-} // namespace
-
 TEST(Pymodbus, AStandardPeerPausedWhileReadsGoOnIsReadAgainAtOnce) {
     // The peer is stopped while reads go on, long enough that every barrier it can answer (the
     // standard read; it ignores the drive's own functions, and refuses registers it lacks) is
@@ -128,18 +137,10 @@ TEST(Pymodbus, AStandardPeerPausedWhileReadsGoOnIsReadAgainAtOnce) {
     // that goes through, with the peer's own word.
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
         GTEST_SKIP() << "no /usr/bin/python3";
-    const QString script = QStringLiteral(MOVIK_FIXTURES "/pymodbus_server.py");
     CPeerProcess server;
-    ASSERT_TRUE(server.fnStart(QStringLiteral("/usr/bin/python3"),
-                               QStringList{script, "rtu", "19200", "8", "N", "1"}));
-    CComPortPaths::stFnSetPath(kPymodbusPort, server.fnPath());
     CPymodbusScaledLink link;
-    ASSERT_EQ(link.fnOpen(kPymodbusPort, 2, 7), 1) << link.fnGetLastError().toStdString();
+    ASSERT_TRUE(fnStartRtuPeer(server, link));
     std::uint16_t w[3] = {};
-    bool ready = false;
-    for (int i = 0; i < 20 && !ready; ++i)
-        ready = link.fnReadRegs(1, 5, 3, w);
-    ASSERT_TRUE(ready) << link.fnGetLastError().toStdString();
     // MOVIK_OWED_STALLS_MS (its first figure) pauses the peer for that long instead, and
     // MOVIK_OWED_REAL_WINDOWS=1 keeps the link's own windows (a full-length run).
     const int pauseMs = qEnvironmentVariableIsSet("MOVIK_OWED_STALLS_MS")
