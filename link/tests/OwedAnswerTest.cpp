@@ -131,42 +131,45 @@ protected:
         }
         return link;
     }
-    CPeerProcess m_sim;
-};
-
-void PrintTo(const COwedLinkVariant& v, std::ostream* os) {
-    *os << v.name;
-}
-
-} // namespace
-
-TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItComes) {
-    // A read answered D ms late, then a write of the same register whose answer is lost though
-    // the drive carries it out, then reads of that register and the ones after it. The drive
-    // answers everything it received in one burst after D. Each read either fails with its
-    // reason or returns the word the drive holds for that very register; none returns the word
-    // of another register, or the one from before the write.
-    const COwedLinkVariant& v = GetParam();
-    for (const int late : {700, 2200, 3500, 5600, 8000}) {
-        SCOPED_TRACE(std::to_string(late) + " ms late");
+    // What a run of reads through a held queue (fnReadThroughAHeldQueue) found.
+    struct CHeldRun {
+        bool firstRead = false; // the read the drive answered late went through
+        int words = 0;          // reads that returned a word
+        int wrong = 0;          // of them, words not the drive's for that register
+    };
+    // A read the drive answers heldMs late, holding every request that comes meanwhile and then
+    // answering all of them in order; then a write of the same register whose answer is lost
+    // though the drive carries it out; then reads of that register and the ones after it, for
+    // readMs (two rounds at least), and until each has read once more once the drive has caught
+    // up. Each read either fails with its reason or returns the word the drive holds for that very
+    // register: never the word of another register, nor the one from before the write. The
+    // link's windows are scaled down unless bRealWindows.
+    CHeldRun fnReadThroughAHeldQueue(std::unique_ptr<CHCT_COMM>& link, int heldMs, int readMs,
+                                     bool bRealWindows) {
+        CHeldRun run;
         QStringList args;
         for (int i = 0; i < kOwedRegs; ++i)
             args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
-        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(late)
+        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(heldMs)
              << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
              << QStringLiteral("062000");
-        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
-        ASSERT_TRUE(link);
+        link = fnStartAndOpen(args);
+        if (!link)
+            return run;
+        if (!bRealWindows)
+            GetParam().scale(*link, 30, 100);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(readMs);
         std::uint16_t value = 0;
-        const bool firstRead = link->fnReadRegs(kOwedSt, 0x2000, 1, &value);
-        if (firstRead) {
+        run.firstRead = link->fnReadRegs(kOwedSt, 0x2000, 1, &value);
+        if (run.firstRead) {
             EXPECT_EQ(value, 0x4000);
         }
         EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
         // What each read that went through returned; checked once it is known whether the write
-        // reached the drive (it is not sent while the link cannot be sure of its answer).
+        // reached the drive (it is not sent while the link cannot be sure of its answer, and once
+        // sent it comes before every read that follows it).
         std::vector<std::pair<int, std::uint16_t>> read;
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 2 || std::chrono::steady_clock::now() < until; ++round) {
             for (int i = 0; i < kOwedRegs; ++i) {
                 value = 0;
                 if (link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value))
@@ -178,7 +181,7 @@ TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItCom
         // Once the drive has caught up, every register reads as the drive holds it.
         for (int i = 0; i < kOwedRegs; ++i) {
             value = 0;
-            ASSERT_TRUE(fnWaitUntil([&] {
+            EXPECT_TRUE(fnWaitUntil([&] {
                 return link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value);
             })) << link->fnGetLastError().toStdString();
             read.emplace_back(i, value);
@@ -187,11 +190,33 @@ TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItCom
             m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(QStringLiteral("01062000500"));
         for (const auto& [i, got] : read) {
             const int held = i == 0 && written ? 0x5000 : 0x4000 + i;
+            ++run.words;
+            if (got != held)
+                ++run.wrong;
             EXPECT_EQ(got, held) << "register 0x" << std::hex << (0x2000 + i);
         }
+        return run;
+    }
+    CPeerProcess m_sim;
+};
+
+void PrintTo(const COwedLinkVariant& v, std::ostream* os) {
+    *os << v.name;
+}
+
+} // namespace
+
+TEST_P(OwedAnswerTest, NoLateAnswerPassesForAnotherRequestsWordsHoweverLateItComes) {
+    // The drive answers D ms late, at the link's own windows.
+    const COwedLinkVariant& v = GetParam();
+    for (const int late : {700, 2200, 3500, 5600, 8000}) {
+        SCOPED_TRACE(std::to_string(late) + " ms late");
+        std::unique_ptr<CHCT_COMM> link;
+        const CHeldRun run = fnReadThroughAHeldQueue(link, late, 0, true);
+        ASSERT_TRUE(link);
         // The first read's late answer, when it came too late for that read, was dropped, and the
         // link's log says so.
-        if (v.bDropsSeen && !firstRead) {
+        if (v.bDropsSeen && !run.firstRead) {
             EXPECT_TRUE(
                 link->fnGetDropLog().join(QLatin1Char('|')).contains(QStringLiteral("01 03 02 40 00")))
                 << link->fnGetDropLog().join(QLatin1Char('|')).toStdString();
@@ -317,63 +342,17 @@ bool fnOwedRealWindows() {
 
 TEST_P(OwedAnswerTest, NoAnswerIsBelievedForAnotherRequestWhenTheDriveHoldsItsQueueLong) {
     // The drive holds its queue far longer than the link's barrier shapes last (the windows are
-    // scaled down, so that seconds here are minutes at the real windows) and then answers all of
-    // it. Meanwhile reads go on. Every read either fails with its reason or returns the word the
-    // drive holds for that very register, and once the drive has caught up every read goes through.
+    // scaled down, so that seconds here are minutes at the real windows), while reads go on all
+    // through the stall and past its end.
     const COwedLinkVariant& v = GetParam();
     for (const int stall : fnOwedStalls({3000, 6000})) {
         SCOPED_TRACE(std::to_string(stall) + " ms held");
-        QStringList args;
-        for (int i = 0; i < kOwedRegs; ++i)
-            args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
-        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(stall)
-             << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
-             << QStringLiteral("062000");
-        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        std::unique_ptr<CHCT_COMM> link;
+        const CHeldRun run = fnReadThroughAHeldQueue(link, stall, stall + 1500, fnOwedRealWindows());
         ASSERT_TRUE(link);
-        if (!fnOwedRealWindows())
-            v.scale(*link, 30, 100);
-        const auto start = std::chrono::steady_clock::now();
-        std::uint16_t value = 0;
-        std::vector<std::pair<int, std::uint16_t>> read;
-        if (link->fnReadRegs(kOwedSt, 0x2000, 1, &value)) {
-            EXPECT_EQ(value, 0x4000);
-        }
-        EXPECT_FALSE(link->fnWriteReg(kOwedSt, 0x2000, 0x5000));
-        // Reads all through the stall and past its end, while the drive answers its queue.
-        const auto until = start + std::chrono::milliseconds(stall + 1500);
-        int ok = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            for (int i = 0; i < kOwedRegs; ++i) {
-                value = 0;
-                if (link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value)) {
-                    read.emplace_back(i, value);
-                    ++ok;
-                } else {
-                    EXPECT_FALSE(link->fnGetLastError().isEmpty()) << "a failure without its reason";
-                }
-            }
-        }
-        for (int i = 0; i < kOwedRegs; ++i) {
-            value = 0;
-            ASSERT_TRUE(fnWaitUntil([&] {
-                return link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value);
-            })) << link->fnGetLastError().toStdString();
-            read.emplace_back(i, value);
-        }
-        const bool written =
-            m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(QStringLiteral("01062000500"));
-        // The write, sent only once the line was clear, came before every read that followed it.
-        int wrong = 0;
-        for (const auto& [i, got] : read) {
-            const int held = i == 0 && written ? 0x5000 : 0x4000 + i;
-            if (got != held)
-                ++wrong;
-            EXPECT_EQ(got, held) << "register 0x" << std::hex << (0x2000 + i);
-        }
-        std::cout << v.name << " held " << stall << " ms: " << read.size() << " reads with a word (" << ok
-                  << " during the stall), " << wrong << " wrong, "
-                  << m_sim.fnLog(QStringLiteral("REQ")).size() << " requests" << std::endl;
+        std::cout << v.name << " held " << stall << " ms: " << run.words << " reads with a word, "
+                  << run.wrong << " wrong, " << m_sim.fnLog(QStringLiteral("REQ")).size() << " requests"
+                  << std::endl;
         link.reset();
         m_sim.fnStop();
     }
