@@ -222,6 +222,8 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this] {
         if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
             fnSwitchOnline();
+        // The asker opens the port once answered: the close is done by then.
+        _fnFinishLinkClose();
     });
     connect(m_pNotify, &CDlgNotify::toggleFullScreenRequested, this, &CMainFrame::fnToggleFullScreen);
     CDlgCommSet::stFnSetReleaseOthersHook([this] { m_pNotify->fnAskOthersToReleasePort(); });
@@ -238,9 +240,10 @@ CMainFrame::~CMainFrame() {
     if (COnlineState::stFnGetUi() == this)
         COnlineState::stFnInstall(nullptr);
     CDlgCommSet::stFnSetReleaseOthersHook({});
-    // Workers first: the poller reads through this frame.
+    // Workers first: the poller reads through this frame; then the link's close.
     stThreadSlot::fnStopAll();
     m_pPollDevice = nullptr;
+    _fnFinishLinkClose();
     // The panes hide as the window goes, after this frame's own members are gone.
     for (QDockWidget* d : m_panes)
         disconnect(d, nullptr, this, nullptr);
@@ -737,7 +740,9 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         _fnSetLanguage(CLangMgr::LANG_CHS);
         return true;
     case ID_DEBUG_MODE:
-        // The drive's debug mode; offline the link is opened for it and closed again.
+        // The drive's debug mode; offline the link is opened for it and closed again (once the
+        // close of the last session is done).
+        _fnFinishLinkClose();
         COnlineState::stFnSetDebugMode(_fnDevice(), !CToolbarStatus::stFnGetInstance()->fnIsDebugMode());
         return true;
     case ID_COMPARE:
@@ -773,6 +778,8 @@ bool CMainFrame::fnOnMenuCommand(int id) {
     case ID_DOWNLOAD_TOOL: {
         if (pDevice && pDevice->fnIsOnline())
             fnSwitchOnline();
+        // The tool opens the port.
+        _fnFinishLinkClose();
         const QString tool =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("VRKToolkit"));
         // The tool comes up in the editor's language, on its port and station.
@@ -925,6 +932,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         // The poller sees the device offline and idles; it ends before the frame goes.
         stThreadSlot::fnStop(stThreadSlot::kPollerSlot);
         stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
+        _fnFinishLinkClose();
         if (auto* pLink = d->fnGetLink())
             pLink->fnClose(true);
     }

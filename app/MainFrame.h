@@ -7,6 +7,7 @@
 #include "app/core/UserToolbars.h"
 #include "foundation/CmdImpl.h"
 #include "link/LinkNotify.h"
+#include "link/ModbusMaster.h"
 #include "monitor/OnlineState.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 class CDeviceBase;
 class CDlgNotify;
@@ -232,8 +234,16 @@ private:
     void _fnLinkSettings();
     // The drive's own station on the motion network: the dialog, then the drive's register.
     void _fnSetTwxNetStation(CDeviceBase& device);
-    // Offline: the link closed, the device offline, the offline activity stopped, views redrawn.
+    // Offline at once: a new session, the device offline, the monitor reader told to end, the
+    // link's close started off this thread, the offline activity stopped, views redrawn.
     void _fnGoOffline(CDeviceBase& device);
+    // The link's close runs on a thread of its own: it waits for a drive request in flight, which
+    // against a drive that has stopped answering lasts until its tries are used up, and the
+    // window must not wait with it. Whatever opens, closes, replaces or deletes the link, or
+    // needs its port free, first waits for that close (_fnFinishLinkClose).
+    void _fnCloseLinkSoon(IModbusMaster* pLink);
+    void _fnFinishLinkClose();
+    std::thread m_linkClose;
     void _fnResetLadderMonitor();
     void _fnRedrawPouViews();
     // The link settings dialog after a failed open or probe; true when a new toggle should run.
@@ -285,13 +295,16 @@ private:
     bool m_bDriveWorkRunning = false;
     // A transfer has the link: the poller idles.
     std::atomic<bool> m_bTransferring{false};
-    // Why the poller lost the drive (written by the poller before it posts the fatal event).
+    // Why the poller lost the drive (written by the poller before it posts the fatal event): the
+    // failure's text, and what its request got (a refusal, no answer, a failed port).
     std::mutex m_linkLostLock;
     QString m_strLinkLost;
+    IModbusMaster::EFailure m_eLinkLost = IModbusMaster::kUnanswered;
     std::atomic<unsigned> m_nOnlineSession{0};
     // Says in the output list (brought forward) that the device is offline, and why; the status
-    // bar says it in short with the whole text as its tip.
-    void _fnSayOffline(const QString& why);
+    // bar says it in short (the drive stopped answering, refused, or the port failed) with the
+    // whole text as its tip.
+    void _fnSayOffline(const QString& why, IModbusMaster::EFailure kind = IModbusMaster::kUnanswered);
     // The status bar says the device is offline and the firmware pane empties.
     void _fnShowOffline();
     // A status-bar message with a tip of its own; the tip goes with the message.

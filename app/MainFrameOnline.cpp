@@ -24,6 +24,7 @@
 #include "link/DriveCmdSet.h"
 #include "link/ThreadSlot.h"
 #include "model/DevAddr.h"
+#include "monitor/MonitorReader.h"
 #include "monitor/TransData.h"
 #include "ui/BaseDoc.h"
 #include "ui/WorkRunner.h"
@@ -47,6 +48,10 @@ constexpr int IDS_RESULT_FAILED = 177;
 constexpr int IDS_OFFLINE = 60463;
 constexpr int IDS_FIRMWARE_VERSION = 457;
 constexpr int IDS_OFFLINE_NO_ANSWER = 60480;
+constexpr int IDS_OFFLINE_REFUSED = 60481;
+constexpr int IDS_OFFLINE_REFUSAL = 60482;
+constexpr int IDS_OFFLINE_PORT_FAILED = 60483;
+constexpr int IDS_OFFLINE_PORT = 60484;
 
 CMainFrame::CommSetDialog& fnCommSetDialog() {
     static CMainFrame::CommSetDialog dialog;
@@ -129,12 +134,17 @@ void CMainFrame::_fnShowStatusMessage(const QString& text, const QString& tip) {
     statusBar()->setToolTip(tip);
 }
 
-void CMainFrame::_fnSayOffline(const QString& why) {
+void CMainFrame::_fnSayOffline(const QString& why, IModbusMaster::EFailure kind) {
     // The whole reason goes where it can be read at length; the status bar keeps a text that
     // shows whole, the reason as its tip.
     m_outputList.fnAddLine(why, false);
     m_outputList.fnShowOutputPane();
-    _fnShowStatusMessage(fnUiString(IDS_OFFLINE_NO_ANSWER, "Offline: the drive stopped answering"), why);
+    _fnShowStatusMessage(kind == IModbusMaster::kPortFailed
+                             ? fnUiString(IDS_OFFLINE_PORT, "Offline: the port failed")
+                         : kind == IModbusMaster::kAnswered
+                             ? fnUiString(IDS_OFFLINE_REFUSAL, "Offline: the drive refused a request")
+                             : fnUiString(IDS_OFFLINE_NO_ANSWER, "Offline: the drive stopped answering"),
+                         why);
 }
 
 void CMainFrame::_fnShowOffline() {
@@ -143,17 +153,36 @@ void CMainFrame::_fnShowOffline() {
 }
 
 void CMainFrame::_fnGoOffline(CDeviceBase& device) {
+    // A new session: what the workers of the one that ends still report is passed by, and the
+    // poller ends its cycle at its next read.
     ++m_nOnlineSession;
+    // Nothing here waits for a drive request a worker is in: the monitor reader is told to end,
+    // and the close (which stops it too) waits for that request on a thread of its own.
+    stThreadSlot::fnTellToEnd(stThreadSlot::kMonitorSlot);
     device.fnSetOnline(false);
     if (IModbusMaster* pLink = device.fnGetLink())
-        pLink->fnClose(true);
+        _fnCloseLinkSoon(pLink);
     CToolbarStatus::stFnGetInstance()->fnStopOfflineActivity();
     _fnRedrawPouViews();
     // Whatever took it offline, the status bar no longer says online.
     _fnShowOffline();
 }
 
+void CMainFrame::_fnCloseLinkSoon(IModbusMaster* pLink) {
+    _fnFinishLinkClose();
+    // The monitor reader has been told to end already; stopping it from here would race with
+    // this thread's own starts and stops of the slot.
+    m_linkClose = std::thread([pLink] { pLink->fnClose(false); });
+}
+
+void CMainFrame::_fnFinishLinkClose() {
+    if (m_linkClose.joinable())
+        m_linkClose.join();
+}
+
 bool CMainFrame::_fnRunCommSet(CDeviceBase& device, bool bSearch) {
+    // The dialog's search opens the port, and its OK replaces the link.
+    _fnFinishLinkClose();
     const CommSetDialog& dialog = fnCommSetDialog();
     QString station;
     if (dialog) {
@@ -185,6 +214,7 @@ void CMainFrame::_fnLinkSettings() {
         return;
     if (d->fnIsOnline())
         fnSwitchOnline();
+    _fnFinishLinkClose();
     if (model == 1)
         d->fnCreateCommLink();
     _fnRunCommSet(*d, false);
@@ -201,11 +231,12 @@ void CMainFrame::fnSwitchOnline() {
     // Each pass is one toggle; the link settings dialog's OK starts another.
     for (;;) {
         if (d->fnIsOnline()) {
-            stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
             _fnGoOffline(*d);
             m_bProbeFailure = true;
             break;
         }
+        // A close still waiting for a request of the last session ends first (its tries bound it).
+        _fnFinishLinkClose();
         IModbusMaster* pLink = d->fnGetLink();
         if (pLink)
             pLink->fnClose(true);
@@ -305,12 +336,17 @@ void CMainFrame::fnTakeOverPortAndGoOnline() {
 }
 
 void CMainFrame::fnOnProjectClosing() {
-    // The poller and the monitor reader end before the device they read goes away.
+    // Offline first, so that every worker ends its cycle at its next read; then the poller, the
+    // monitor reader, the monitor pane's read and the link's close end before the device they
+    // use goes away.
+    if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
+        _fnGoOffline(*d);
     stThreadSlot::fnStop(stThreadSlot::kPollerSlot);
     stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
     m_pPollDevice = nullptr;
-    if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
-        _fnGoOffline(*d);
+    if (IWatchPane* pPane = COnlineState::stFnGetWatchPane())
+        pPane->fnWaitForReading();
+    _fnFinishLinkClose();
 }
 
 void CMainFrame::fnShowDebugMode(bool) {
@@ -374,11 +410,38 @@ int CMainFrame::fnPollCycle() {
     fnSleepMs(50);
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     CDriveCmdSet* pCmd = d->fnGetCmdSet();
-    auto check = [pCmd](bool bOk) {
+    // The link failed: the user-interface thread takes the device offline and says why.
+    auto report = [&](const CDriveCmdSet::CFailure& failure) {
+        {
+            std::lock_guard lock(m_linkLostLock);
+            m_strLinkLost = failure.text;
+            m_eLinkLost = failure.portFailed   ? IModbusMaster::kPortFailed
+                          : failure.unanswered ? IModbusMaster::kUnanswered
+                                               : IModbusMaster::kAnswered;
+        }
+        fnPostMessage(WM_COMM_FATAL_ERROR, session, 0);
+        fnSleepMs(10);
+        return 1;
+    };
+    // A request of the monitor reader that got no answer is a lost drive as much as one of the
+    // poller's own: while the reader waits out its tries, the poller waits for the link, and a
+    // drive that answers again by then would pass its silence by unreported.
+    if (CDriveCmdSet::CFailure failure; CMonitorReader::stFnTakeNoAnswer(failure))
+        return report(failure);
+    // Before every read: a cycle of a session that has ended (the device went offline, and maybe
+    // online again) or of a worker told to end reads nothing more and reports nothing.
+    struct stCycleEnded {};
+    auto goOn = [&] {
+        if (stThreadSlot::stFnEndRequested() || m_nOnlineSession.load() != session)
+            throw stCycleEnded{};
+    };
+    auto check = [&](bool bOk) {
         if (!bOk)
             throw CMsgException(pCmd->fnGetLastError());
+        goOn();
     };
     try {
+        goOn();
         std::uint16_t p0 = 0;
         check(pCmd->fnReadParas(0, 0, 1, &p0, 0));
         int first[4] = {}, second[4] = {};
@@ -391,6 +454,7 @@ int CMainFrame::fnPollCycle() {
             index = task;
             std::uint16_t cur[kTaskCount] = {}, max[kTaskCount] = {};
             pCmd->fnReadTaskScanTimes(cur, max);
+            goOn();
             // The monitor that went off while they were read has cleared the times: they stay so.
             for (int i = 0; i < kTaskCount && s->fnIsMonitoring(); ++i) {
                 m_scanCur[static_cast<size_t>(i)] = cur[i];
@@ -399,7 +463,9 @@ int CMainFrame::fnPollCycle() {
             fnPostMessage(WM_SHOW_SCAN_TIMES, task, 0);
             if (s->fnIsPolling())
                 fnSleepMs(10);
+            goOn();
             s->m_taskStatus[static_cast<size_t>(task)] = pCmd->fnReadTaskStatus(task);
+            goOn();
             std::uint16_t hold[2] = {};
             check(pCmd->fnReadTaskHoldState(0, hold));
             const bool bRuns = (hold[0] & 1) != 0;
@@ -419,11 +485,14 @@ int CMainFrame::fnPollCycle() {
             fnPostMessage(WM_REFRESH_TASK_TAGS, 0, 0);
             const int axes = d->fnGetConnectedDevInfo().m_nSeries == 6 ? 3 : 1;
             for (int a = 0; a < axes; ++a) {
+                goOn();
                 s->m_alarm[static_cast<size_t>(a)] = pCmd->fnReadAlarmNum(a);
+                goOn();
                 s->m_servoOn[static_cast<size_t>(a)] = pCmd->fnIsServoOn(a);
             }
             fnPostMessage(WM_REFRESH_AXIS_LAMPS, 0, 0);
             if (s->m_bRegisterRefresh) {
+                goOn();
                 std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
                 check(pCmd->fnReadMonitorBlock(s->m_nRegSel, block));
                 for (int i = 0; i < CToolbarStatus::kMonitorBlockWords; ++i)
@@ -433,17 +502,16 @@ int CMainFrame::fnPollCycle() {
         } else {
             fnSleepMs(10);
         }
+        goOn();
+        // A row whose read gets no answer ends the watch cycle with a thrown text.
         if (s->m_bWatch && stFnWatchCycle())
             stFnWatchCycle()(*pCmd);
+    } catch (const stCycleEnded&) {
+        return 0;
     } catch (const CMsgException& e) {
-        // The link failed: the user-interface thread takes the device offline and says why.
-        {
-            std::lock_guard lock(m_linkLostLock);
-            m_strLinkLost = e.fnText();
-        }
-        fnPostMessage(WM_COMM_FATAL_ERROR, session, 0);
-        fnSleepMs(10);
-        return 1;
+        // What the failed request got is this thread's to read, beside its text.
+        return report(CDriveCmdSet::CFailure{e.fnText(), pCmd->fnLastFailureUnanswered(),
+                                             pCmd->fnLastFailurePortFailed()});
     }
     return 0;
 }
@@ -478,24 +546,35 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             return 0;
         if (d) {
             const bool bWasOnline = d->fnIsOnline();
-            if (IModbusMaster* pLink = d->fnGetLink())
-                pLink->fnClose(true);
-            d->fnSetOnline(false);
-            s->fnStopOfflineActivity();
-            _fnRedrawPouViews();
-            _fnShowOffline();
+            _fnGoOffline(*d);
             QString why;
+            IModbusMaster::EFailure kind = IModbusMaster::kUnanswered;
             {
                 std::lock_guard lock(m_linkLostLock);
                 why = std::exchange(m_strLinkLost, QString());
+                kind = std::exchange(m_eLinkLost, IModbusMaster::kUnanswered);
             }
+            if (why.isEmpty())
+                why = fnUiString(60461, "the port failed");
             // A drive that stops answering is never a silent change: the user must know that
-            // what the windows show is no longer live.
+            // what the windows show is no longer live. The message follows what the failed
+            // request got, as the image write's and the download's do: a drive that refuses is
+            // still answering, and a port that fails says nothing of the drive.
+            QString text;
+            if (kind == IModbusMaster::kPortFailed)
+                text =
+                    fnUiString(IDS_OFFLINE_PORT_FAILED, "The port failed (%1). Movik is offline; the values "
+                                                        "shown are the last ones read, not current.");
+            else if (kind == IModbusMaster::kAnswered)
+                text =
+                    fnUiString(IDS_OFFLINE_REFUSED, "The drive refused a request (%1). Movik is offline; the "
+                                                    "values shown are the last ones read, not current.");
+            else
+                text =
+                    fnUiString(60460, "The drive stopped answering (%1). Movik is offline; the values shown "
+                                      "are the last ones read, not current.");
             if (bWasOnline)
-                _fnSayOffline(fnUiString(60460,
-                                         "The drive stopped answering (%1). Movik is offline; the values "
-                                         "shown are the last ones read, not current.")
-                                  .arg(why.isEmpty() ? fnUiString(60461, "the port failed") : why));
+                _fnSayOffline(text.arg(why), kind);
             fnUpdatePortStatus();
             fnUpdateCommands();
         }
@@ -648,7 +727,6 @@ void CMainFrame::fnOnDownload() {
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         if (!pCmd || !pCmd->fnReadP3_00(station)) {
             const QString linkText = pCmd ? pCmd->fnGetLastError() : QString();
-            stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
             _fnGoOffline(*d);
             _fnSayOffline(fnUiString(60462, "The drive stopped answering during the download (%1). Movik is "
                                             "offline.")

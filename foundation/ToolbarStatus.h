@@ -38,7 +38,8 @@ public:
     // The debug mode, which the poller mirrors from the drive's run state.
     virtual void fnSetConnected(bool bConnected) { m_bDebugMode = bConnected; }
     // Starts or stops the monitor reader (`stThreadSlot::kMonitorSlot`) through the hook the monitoring
-    // subsystem installs in the core context; stopping returns once the reader's thread has ended.
+    // subsystem installs in the core context; stopping tells the reader to end without waiting for a
+    // drive request it may be in.
     virtual void fnSetPolling(bool bPolling);
     // When offline, stops what only runs online: the monitor first of all. Online it only keeps
     // the run state.

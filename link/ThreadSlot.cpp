@@ -19,6 +19,9 @@ void fnStopSlotsAtExit() {
     (void)guard;
 }
 
+// The slot whose thread this is; null on every other thread.
+thread_local const stThreadSlot* t_pOwnSlot = nullptr;
+
 } // namespace
 
 stThreadSlot::~stThreadSlot() {
@@ -32,6 +35,7 @@ stThreadSlot* stThreadSlot::stFnGetSlots() {
 }
 
 int stThreadSlot::stFnThreadProc(stThreadSlot* slot) {
+    t_pOwnSlot = slot;
     slot->fnWaitResumed();
     slot->fnRun();
     {
@@ -115,6 +119,21 @@ bool stThreadSlot::fnStopWithin(E_SLOT index, std::chrono::milliseconds limit) {
     s.thread->join();
     s.thread.reset();
     return true;
+}
+
+void stThreadSlot::fnTellToEnd(E_SLOT index) {
+    if (index < 0 || index >= kSlotCount)
+        return;
+    stThreadSlot& s = stFnGetSlots()[index];
+    if (!s.thread)
+        return;
+    s.state = kEnd;
+    // A thread still waiting to be resumed must get to its loop to see the state.
+    s.fnResume();
+}
+
+bool stThreadSlot::stFnEndRequested() {
+    return t_pOwnSlot && t_pOwnSlot->state.load() != kRun;
 }
 
 void stThreadSlot::fnStopAll() {

@@ -47,6 +47,15 @@ struct stThreadSlot {
     // As fnStop, but waits at most the limit for the thread to end; false (the thread kept in the
     // slot, still told to end) when it did not.
     static bool fnStopWithin(E_SLOT index, std::chrono::milliseconds limit);
+    // On the array: tells the slot's thread to end (state 2) and returns without waiting for it,
+    // for a caller that must not wait on a drive request the callback may be in. The callback
+    // ends its cycle there (stFnEndRequested); the thread stays the slot's until a stop or a new
+    // start joins it, which then waits at most for the rest of that cycle.
+    static void fnTellToEnd(E_SLOT index);
+    // On a slot's thread: whether its slot has been told to end. A callback asks between its
+    // requests, ends its cycle when told, and keeps nothing it read in a cycle told to end. False
+    // on any other thread.
+    static bool stFnEndRequested();
     // Stops the poller, the monitor reader and the spare slot in this order.
     static void fnStopAll();
     // The whole start sequence: store owner and callback, stop an old thread, create the thread

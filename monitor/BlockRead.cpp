@@ -1,6 +1,7 @@
 #include "monitor/BlockRead.h"
 
 #include "link/DriveCmdSet.h"
+#include "link/ThreadSlot.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@ void CBlockReadLink::fnStartNoting() {
     m_mode = MODE_NOTE;
     m_wanted.clear();
     m_fetched.clear();
+    m_eNoAnswer = kAnswered;
 }
 
 std::vector<std::pair<int, std::pair<int, int>>> CBlockReadLink::fnPlan() const {
@@ -31,13 +33,24 @@ std::vector<std::pair<int, std::pair<int, int>>> CBlockReadLink::fnPlan() const 
 
 int CBlockReadLink::fnFetch(std::uint8_t station) {
     int sent = 0;
+    m_eNoAnswer = kAnswered;
     for (const auto& [area, block] : fnPlan()) {
+        // Each request of a drive that has stopped answering waits out all its tries: one is
+        // enough to know, and a worker told to end asks for nothing more.
+        if (stThreadSlot::stFnEndRequested())
+            break;
         const auto [first, count] = block;
         std::uint16_t words[CDriveCmdSet::UPLOAD_CHUNK] = {};
         ++sent;
         if (!m_pLink || !m_pLink->fnUploadChunk(station, static_cast<std::uint8_t>(area),
-                                                static_cast<std::uint16_t>(first), count, words))
+                                                static_cast<std::uint16_t>(first), count, words)) {
+            if (m_pLink && m_pLink->fnLastFailure() != kAnswered) {
+                m_eNoAnswer = m_pLink->fnLastFailure();
+                m_strError = m_pLink->fnGetLastError();
+                break;
+            }
             continue;
+        }
         std::map<int, std::uint16_t>& into = m_fetched[area];
         for (int i = 0; i < count; ++i)
             into[first + i] = words[i];

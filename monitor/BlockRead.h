@@ -22,8 +22,14 @@ public:
     // Forgets what was noted and fetched; the next calls are noted.
     void fnStartNoting();
     // Fetches the noted words through the real link in as few blocks as cover them; a block that
-    // fails leaves its words unserved (their reads then fail). The number of requests sent.
+    // fails leaves its words unserved (their reads then fail). A block that gets no answer at all
+    // (or whose port fails) ends the fetch there (fnGotNoAnswer), as does a worker told to end:
+    // the drive is not asked for the rest. The number of requests sent.
     int fnFetch(std::uint8_t station);
+    // How the last fetch's block without an answer failed (kAnswered: none did); fnGetLastError
+    // holds its text.
+    bool fnGotNoAnswer() const { return m_eNoAnswer != kAnswered; }
+    EFailure fnNoAnswerKind() const { return m_eNoAnswer; }
     // The blocks fnFetch would send: per area, {first word, count}.
     std::vector<std::pair<int, std::pair<int, int>>> fnPlan() const;
 
@@ -66,4 +72,5 @@ private:
     std::map<int, std::vector<int>> m_wanted;
     std::map<int, std::map<int, std::uint16_t>> m_fetched;
     QString m_strError;
+    EFailure m_eNoAnswer = kAnswered;
 };

@@ -7,6 +7,8 @@
 #include "link/ThreadSlot.h"
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -22,6 +24,32 @@ struct stPauses {
 stPauses& fnPauses() {
     static stPauses p;
     return p;
+}
+
+// The reader's unanswered request for the poller. The reader notes it only while it has not been
+// told to end, under the same lock that a stop clears it with, so nothing of an ended reader
+// survives the stop.
+struct stNoAnswer {
+    std::mutex mutex;
+    std::optional<CDriveCmdSet::CFailure> failure;
+};
+
+stNoAnswer& fnNoAnswer() {
+    static stNoAnswer n;
+    return n;
+}
+
+void fnNoteNoAnswer(const CDriveCmdSet::CFailure& failure) {
+    stNoAnswer& n = fnNoAnswer();
+    std::lock_guard<std::mutex> g(n.mutex);
+    if (!stThreadSlot::stFnEndRequested())
+        n.failure = failure;
+}
+
+void fnForgetNoAnswer() {
+    stNoAnswer& n = fnNoAnswer();
+    std::lock_guard<std::mutex> g(n.mutex);
+    n.failure.reset();
 }
 
 // Rests in short steps, so that a stop never waits for a whole rest.
@@ -49,32 +77,48 @@ int CMonitorReader::stFnCallbackPass(CTransData& registry) {
         fnRest(fnPauses().idleMs);
         return 1;
     }
-    if (registry.fnRunCycle()) {
+    CDriveCmdSet::CFailure noAnswer;
+    if (registry.fnRunCycle(&noAnswer)) {
         fnRest(fnPauses().okMs);
         return 0;
     }
+    if (noAnswer.unanswered || noAnswer.portFailed)
+        fnNoteNoAnswer(noAnswer);
     fnRest(fnPauses().failedMs);
     return 1;
 }
 
+bool CMonitorReader::stFnTakeNoAnswer(CDriveCmdSet::CFailure& failure) {
+    stNoAnswer& n = fnNoAnswer();
+    std::lock_guard<std::mutex> g(n.mutex);
+    if (!n.failure)
+        return false;
+    failure = *n.failure;
+    n.failure.reset();
+    return true;
+}
+
 void CMonitorReader::stFnStart() {
-    // The registry is the thread's owner: it stops the thread before it goes.
+    // The registry is the thread's owner: it stops the thread before it goes. What an earlier
+    // reader could not read belongs to its own time.
+    stThreadSlot::fnStop(kSlot);
+    fnForgetNoAnswer();
     stThreadSlot::fnStartSlot(kSlot, CTransData::stFnGetInstance(), &fnCallback);
 }
 
 namespace {
 
-void fnStopThread() {
-    stThreadSlot& slot = stThreadSlot::stFnGetSlots()[kSlot];
-    // Slot 1 may have been given to another callback; only the reader's own thread is ended here.
-    if (slot.callback == &fnCallback)
-        stThreadSlot::fnStop(kSlot);
+// Slot 1 may have been given to another callback; only the reader's own thread is ended here.
+bool fnIsReaderSlot() {
+    return stThreadSlot::stFnGetSlots()[kSlot].callback == &fnCallback;
 }
 
 } // namespace
 
 void CMonitorReader::stFnStop() {
-    fnStopThread();
+    if (fnIsReaderSlot())
+        stThreadSlot::fnTellToEnd(kSlot);
+    fnForgetNoAnswer();
     // What the reader read last is no longer current: the views stop showing it. Only a registry
     // that exists is told (none is made for it).
     if (const std::shared_ptr<void>& p = fnGetCoreContext().pMonitorTransfer)
@@ -82,9 +126,10 @@ void CMonitorReader::stFnStop() {
 }
 
 void CMonitorReader::stFnStopFor(const CTransData* pRegistry) {
-    // The registry goes away: its views go with it, nobody is told.
-    if (stThreadSlot::stFnGetSlots()[kSlot].owner == pRegistry)
-        fnStopThread();
+    // The registry goes away: its views go with it, nobody is told; the thread has ended when
+    // this returns.
+    if (stThreadSlot::stFnGetSlots()[kSlot].owner == pRegistry && fnIsReaderSlot())
+        stThreadSlot::fnStop(kSlot);
 }
 
 bool CMonitorReader::stFnIsRunning() {

@@ -39,9 +39,11 @@ public:
     // Reads every row of the watch list once and shows the values; the window's thread does not
     // wait for the drive.
     virtual void fnRefreshValues() = 0;
-    // The drive goes away: a read still running ends before this returns, and what it read is
-    // not shown.
+    // The drive goes away: a read still running is told to end, and what it read is not shown.
+    // Returns at once, without waiting for a drive request the read may be in.
     virtual void fnStopReading() = 0;
+    // The device goes away: returns once no read runs.
+    virtual void fnWaitForReading() {}
 };
 
 class COnlineState {

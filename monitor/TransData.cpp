@@ -6,6 +6,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "link/DriveCmdSet.h"
+#include "link/ThreadSlot.h"
 #include "model/DevAddr.h"
 
 #include <algorithm>
@@ -85,30 +86,51 @@ CMonitorInfo* CTransData::fnFind(const QString& name, const QString& type) {
     return nullptr;
 }
 
+CMonitorInfo* CTransData::fnAddTo(std::list<CMonitorInfo>& requests, const QString& name,
+                                  const QString& type) {
+    const QString key = stFnNormalName(name);
+    for (CMonitorInfo& info : requests)
+        if (fnSameKey(info, key, type))
+            return &info;
+    return &requests.emplace_back(name, type);
+}
+
 CMonitorInfo* CTransData::fnAddMonitor(const QString& name, const QString& type) {
-    if (CMonitorInfo* p = fnFind(name, type))
-        return p;
-    return &m_requests.emplace_back(name, type);
+    return fnAddTo(m_requests, name, type);
 }
 
 bool CTransData::fnReadAll() {
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd)
         return m_requests.empty();
+    return fnReadRequests(*pCmd, m_requests, nullptr) == ERead::Done;
+}
+
+CTransData::ERead CTransData::fnReadRequests(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests,
+                                             CDriveCmdSet::CFailure* pNoAnswer) {
     // The requests are read twice through a command set of the cycle's own: once to learn which
     // words they need, then from those words, fetched in blocks.
-    CBlockReadLink blocks(pCmd->fnGetLink());
+    CBlockReadLink blocks(cmd.fnGetLink());
     CDriveCmdSet planned;
     planned.fnSetLink(&blocks);
-    planned.fnSetDevInfo(pCmd->fnGetDevInfo());
-    planned.fnSetStationSource(pCmd->fnGetStationSource());
-    planned.fnSetPlcInfo(pCmd->fnGetPlcInfo());
-    std::list<CMonitorInfo> noted = m_requests;
+    planned.fnSetDevInfo(cmd.fnGetDevInfo());
+    planned.fnSetStationSource(cmd.fnGetStationSource());
+    planned.fnSetPlcInfo(cmd.fnGetPlcInfo());
+    std::list<CMonitorInfo> noted = requests;
     blocks.fnStartNoting();
     fnReadPass(planned, noted);
-    IDriveStationSource* pStation = pCmd->fnGetStationSource();
+    IDriveStationSource* pStation = cmd.fnGetStationSource();
     blocks.fnFetch(pStation ? pStation->fnGetStationNo() : 1);
-    return fnReadPass(planned, m_requests);
+    if (blocks.fnGotNoAnswer()) {
+        if (pNoAnswer)
+            *pNoAnswer = CDriveCmdSet::CFailure{blocks.fnGetLastError(),
+                                                blocks.fnNoAnswerKind() == IModbusMaster::kUnanswered,
+                                                blocks.fnNoAnswerKind() == IModbusMaster::kPortFailed};
+        return ERead::NoAnswer;
+    }
+    if (stThreadSlot::stFnEndRequested())
+        return ERead::Ended;
+    return fnReadPass(planned, requests) ? ERead::Done : ERead::Failed;
 }
 
 bool CTransData::fnReadPass(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests) {
@@ -224,22 +246,32 @@ CMonitorSnapshot CTransData::fnSnapshot(ViewId id) {
     return snap;
 }
 
-bool CTransData::fnRunCycle() {
-    std::vector<ViewId> toTell;
-    bool bOk = false;
+bool CTransData::fnRunCycle(CDriveCmdSet::CFailure* pNoAnswer) {
+    // The operands of the active views, taken under the lock; read without it.
+    std::list<CMonitorInfo> requests;
     {
         std::lock_guard<std::mutex> g(m_mutex);
-        m_requests.clear();
-        std::vector<stView*> views;
         for (ViewId id : m_active) {
             auto it = m_views.find(id);
-            if (id != 0 && it != m_views.end())
-                views.push_back(&it->second);
+            if (id == 0 || it == m_views.end())
+                continue;
+            for (const stMonitorKey& k : it->second.operands)
+                fnAddTo(requests, k.name, k.type);
         }
-        for (stView* v : views)
-            for (const stMonitorKey& k : v->operands)
-                fnAddMonitor(k.name, k.type);
-        bOk = fnReadAll();
+    }
+    CDriveCmdSet* pCmd = fnGetCmdSet();
+    const ERead read =
+        pCmd ? fnReadRequests(*pCmd, requests, pNoAnswer) : (requests.empty() ? ERead::Done : ERead::Failed);
+    if (read == ERead::NoAnswer || read == ERead::Ended)
+        return false;
+    std::vector<ViewId> toTell;
+    {
+        std::lock_guard<std::mutex> g(m_mutex);
+        // A reader told to end meanwhile keeps nothing: the values may have been dropped as no
+        // longer current (fnDropValues), and must not come back.
+        if (stThreadSlot::stFnEndRequested())
+            return false;
+        m_requests = std::move(requests);
         for (ViewId id : m_active) {
             auto it = m_views.find(id);
             if (id == 0 || it == m_views.end())
@@ -255,7 +287,7 @@ bool CTransData::fnRunCycle() {
         }
     }
     _fnTellViews(toTell);
-    return bOk;
+    return read == ERead::Done;
 }
 
 void CTransData::_fnTellViews(const std::vector<ViewId>& ids) {

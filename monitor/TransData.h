@@ -6,9 +6,10 @@
 // CTransData, the monitor transfer: views (ladder and text views) open a slot, tell it on the
 // user-interface thread which operands they show, and read a snapshot of the values when they
 // paint. The monitor reader (MonitorReader.h) runs one cycle at a time on its worker thread:
-// under the registry's lock it empties the request list, registers the operands of the active
-// views, reads them all through the drive command set and keeps the values; then it tells each
-// visible active view that new values are ready. A view never reaches the drive from a paint.
+// under the registry's lock it takes the operands of the active views; it reads them through the
+// drive command set without the lock, so that a view that paints never waits for the drive; then,
+// under the lock again, it keeps the values and tells each visible active view that new values
+// are ready. A view never reaches the drive from a paint.
 //
 // CTransDataWatch, the watch transfer: the online poller's watch cycle stores one request per
 // watch row with its value already formatted; the monitor pane copies the texts.
@@ -17,6 +18,7 @@
 // space, so an operand registered in lower case is found again.
 
 #include "foundation/CmdImpl.h"
+#include "link/DriveCmdSet.h"
 
 #include <QString>
 
@@ -116,9 +118,12 @@ public:
     CMonitorSnapshot fnSnapshot(ViewId id);
 
     // --- the monitor cycle (monitor thread) ------------------------------------------------------
-    // Under the lock: empty, register the operands of the active views, read all. Then tells the
-    // visible ones. The result of the read.
-    bool fnRunCycle();
+    // Takes the operands of the active views, reads them all, keeps the values as the request
+    // list and the views' values, then tells the visible views. The result of the read. A request
+    // that gets no answer from the drive (or whose port fails) ends the cycle there (false, and
+    // pNoAnswer gets its failure); so does a monitor reader told to end. Such a cycle keeps nothing: the
+    // views keep the values they had.
+    bool fnRunCycle(CDriveCmdSet::CFailure* pNoAnswer = nullptr);
 
     // The values are no longer current (the reader stopped: the monitor went off, or the drive
     // went offline): every view that held values loses them and is told, as after a cycle, so
@@ -131,7 +136,15 @@ public:
 private:
     // Tells the views of ids that their values changed, outside the registry's lock.
     void _fnTellViews(const std::vector<ViewId>& ids);
-    bool fnReadPass(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests);
+    static bool fnReadPass(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests);
+    // How a read of a request list ended.
+    enum class ERead { Done, Failed, NoAnswer, Ended };
+    // Reads the requests through the command set, the words of all of them fetched in as few
+    // block reads as cover them (fnReadAll's rules); NoAnswer with the failure in pNoAnswer.
+    static ERead fnReadRequests(CDriveCmdSet& cmd, std::list<CMonitorInfo>& requests,
+                                CDriveCmdSet::CFailure* pNoAnswer);
+    // The request of the operand in the list, appended when there is none.
+    static CMonitorInfo* fnAddTo(std::list<CMonitorInfo>& requests, const QString& name, const QString& type);
 
     struct stView {
         std::function<void()> onValues;

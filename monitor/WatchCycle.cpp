@@ -3,6 +3,11 @@
 #include "monitor/TransData.h"
 #include "monitor/WatchRows.h"
 
+#include "foundation/MsgException.h"
+#include "foundation/ToolbarStatus.h"
+#include "link/DriveCmdSet.h"
+#include "link/ThreadSlot.h"
+
 namespace {
 
 // The key of a row's request: address, type shown, size text and display form.
@@ -38,8 +43,17 @@ void CWatchCycle::fnRun(CDriveCmdSet& cmd) {
     const std::vector<MonitorItem> rows = fnGetRows();
     std::vector<QString> texts;
     texts.reserve(rows.size());
-    for (const MonitorItem& item : rows)
-        texts.push_back(item.strAddress.isEmpty() ? QString() : WatchRows::fnReadValueText(cmd, item));
+    for (const MonitorItem& item : rows) {
+        // Each read of a drive that has stopped answering waits out all its tries: after the
+        // first the pass ends, as it does once the editor is offline.
+        if (stThreadSlot::stFnEndRequested() || !CToolbarStatus::stFnGetInstance()->fnIsOnline())
+            return;
+        bool bNoAnswer = false;
+        texts.push_back(item.strAddress.isEmpty() ? QString()
+                                                  : WatchRows::fnReadValueText(cmd, item, &bNoAnswer));
+        if (bNoAnswer)
+            throw CMsgException(cmd.fnGetLastError());
+    }
     {
         CTransDataWatch* pWatch = CTransDataWatch::stFnGetInstance();
         std::lock_guard lock(pWatch->fnMutex());

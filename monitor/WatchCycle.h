@@ -27,7 +27,10 @@ public:
     // User-interface thread: the rows visible in the pane now.
     void fnSetRows(std::vector<MonitorItem> rows);
     std::vector<MonitorItem> fnGetRows();
-    // Poller thread: one pass over the rows, then the notice (which must only post).
+    // Poller thread: one pass over the rows, then the notice (which must only post). A row whose
+    // read gets no answer from the drive (or whose port fails) ends the pass with a CMsgException of the
+    // command set's last error, and the pass keeps nothing: the rows keep the values read last, not the read
+    // error. A pass that finds the editor offline, or its worker told to end, stops as quietly.
     void fnRun(CDriveCmdSet& cmd);
     // The text of the row's last read; empty when there is none.
     QString fnValueOf(const MonitorItem& item);

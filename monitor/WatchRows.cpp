@@ -185,7 +185,26 @@ bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* p
     return false;
 }
 
-QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
+namespace {
+QString fnReadValueTextOnce(CDriveCmdSet& cmd, const MonitorItem& item);
+} // namespace
+
+QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item, bool* pNoAnswer) {
+    if (!pNoAnswer)
+        return fnReadValueTextOnce(cmd, item);
+    // Whether this read got no answer: a failure that names no request of the drive (the operand
+    // is no device operand) must not read as an older one's.
+    const CDriveCmdSet::CFailure before = cmd.fnGetFailure();
+    cmd.fnSetFailure({before.text, false, false});
+    const QString text = fnReadValueTextOnce(cmd, item);
+    *pNoAnswer =
+        text == fnReadErrorText() && (cmd.fnLastFailureUnanswered() || cmd.fnLastFailurePortFailed());
+    return text;
+}
+
+namespace {
+
+QString fnReadValueTextOnce(CDriveCmdSet& cmd, const MonitorItem& item) {
     if (!fnRowInArea(COnlineState::stFnCurrentDevice(), item))
         return fnOverflowText();
     const QString error = fnReadErrorText();
@@ -255,6 +274,8 @@ QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item) {
         return QString();
     }
 }
+
+} // namespace
 
 QString fnApplyHexFlag(MonitorItem& item, const QString& valueText, bool bHex) {
     if (!fnHasHexBox(item))

@@ -57,8 +57,10 @@ bool fnRowInArea(const CDeviceBase* pDevice, const MonitorItem& item, QString* p
 QString fnOverflowText();
 
 // One read of a row through the command set, as the value column shows it. A row outside its
-// area of the current device is not read.
-QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item);
+// area of the current device is not read. With pNoAnswer: whether the read failed because the
+// drive gave no answer at all, or the port failed (the text is then the read error, which is no
+// value of the row's: a caller keeps the row's last value instead).
+QString fnReadValueText(CDriveCmdSet& cmd, const MonitorItem& item, bool* pNoAnswer = nullptr);
 // The value column when the HEX box changes: decimal text to "0x%04X" of an INT's 16-bit pattern
 // or "0x%08X" of a DINT's, or hexadecimal text back to "%d". The item's decimal flag follows the
 // box.

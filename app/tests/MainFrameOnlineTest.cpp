@@ -133,13 +133,13 @@ TEST_F(FrameTest, EnableRulesOnlineStatusThePollerAndPullingTheDriveAway) {
     ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadP5_01(p501));
     EXPECT_EQ(p501, CDriveCmdSet::RUN_RUN);
 
-    // The drive goes away: the next poll fails and the frame goes offline by itself, and says so
-    // in the output list and, in short with the whole text as its tip, in the status bar.
+    // The drive goes away with its port: the next poll fails and the frame goes offline by itself,
+    // and says so in the output list and, in short with the whole text as its tip, in the status
+    // bar.
     ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
-    ASSERT_TRUE(fnWaitUntil([&] {
-        return frame.statusBar()->toolTip().startsWith("The drive stopped answering");
-    })) << frame.statusBar()->toolTip().toStdString();
-    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline: the drive stopped answering"));
+    ASSERT_TRUE(fnWaitUntil([&] { return frame.statusBar()->toolTip().startsWith("The port failed"); }))
+        << frame.statusBar()->toolTip().toStdString();
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline: the port failed"));
     EXPECT_TRUE(frame.fnGetOutputList()->fnCopyText().contains(frame.statusBar()->toolTip()));
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
@@ -637,9 +637,16 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
              EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
          },
          offline},
-        {"the drive lost",
+        {"the drive lost with its port",
          [&] {
              ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
+             ASSERT_TRUE(fnStartSim());
+         },
+         QStringLiteral("Offline: the port failed")},
+        {"the drive silent",
+         [&] {
+             ASSERT_TRUE(m_sim.fnPause());
+             ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
              ASSERT_TRUE(fnStartSim());
          },
          QStringLiteral("Offline: the drive stopped answering")},
@@ -724,7 +731,8 @@ TEST_F(FrameTest, TheLostDriveIsToldInTheOutputListAndInAStatusThatShowsWhole) {
     ASSERT_TRUE(fnOnline());
     frame.fnGetDockOutput()->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_NEWS);
     frame.fnGetPane(CMainFrame::PANE_OUTPUT)->hide();
-    ASSERT_NO_FATAL_FAILURE(fnLoseTheDrive());
+    // The drive stops answering (its port stays).
+    ASSERT_TRUE(m_sim.fnPause());
     ASSERT_TRUE(fnWaitUntil([&] { return !frame.statusBar()->toolTip().isEmpty(); }));
     const QString reason = frame.statusBar()->toolTip();
     EXPECT_TRUE(reason.startsWith(QStringLiteral("The drive stopped answering ("))) << reason.toStdString();
@@ -742,9 +750,12 @@ TEST_F(FrameTest, TheLostDriveIsToldInTheOutputListAndInAStatusThatShowsWhole) {
         fnCommand(lang);
         QApplication::sendPostedEvents();
         QApplication::processEvents();
-        const QString text = fnUiString(60480, "Offline: the drive stopped answering");
-        EXPECT_LE(frame.statusBar()->fontMetrics().horizontalAdvance(text), fnMessageRoom(frame))
-            << lang << " " << text.toStdString();
+        // Each of the short texts: the drive stopped answering, refused, the port failed.
+        for (const QString& text : {fnUiString(60480, "Offline: the drive stopped answering"),
+                                    fnUiString(60482, "Offline: the drive refused a request"),
+                                    fnUiString(60484, "Offline: the port failed")})
+            EXPECT_LE(frame.statusBar()->fontMetrics().horizontalAdvance(text), fnMessageRoom(frame))
+                << lang << " " << text.toStdString();
     }
     fnCommand(ID_LANG_ENG);
     // Going online again says so, without the old reason as its tip.
@@ -791,5 +802,133 @@ TEST_F(FrameTest, TheMonitorGoingOffClearsTheScanTimes) {
         EXPECT_TRUE(cleared());
         EXPECT_GE(redrawn, 1);
         QObject::disconnect(c);
+    }
+}
+
+namespace {
+
+// Whether the simulator has received a request whose function code and data start with hex.
+bool fnSimGot(const CPeerProcess& sim, const QString& hex) {
+    const QStringList requests = sim.fnLog(QStringLiteral("REQ"));
+    return std::any_of(requests.begin(), requests.end(),
+                       [&](const QString& r) { return r.mid(2).startsWith(hex, Qt::CaseInsensitive); });
+}
+
+// The run-state read (block read of object 0x69): only the poller asks for it.
+const QString kRunStateRead = QStringLiteral("F60469000003");
+// The first ten words of task 0's register record, which the poller reads only while the register
+// pane refreshes.
+const QString kRegisterRead = QStringLiteral("F6046500000A");
+// A one-word block read of DV100, which only the monitor reader asks for here.
+const QString kDv100Read = QStringLiteral("F60401006401");
+
+CHCT_COMM_BASE* fnLinkOf(CDeviceBase* d) {
+    return dynamic_cast<CHCT_COMM_BASE*>(d->fnGetLink());
+}
+
+} // namespace
+
+// Going offline never waits for a drive request a worker has out: the device is offline and the
+// status says so at once, while the request (against a drive that does not answer it, at the
+// slowest bit rate, whose reply wait is over five seconds a try) is still out and keeps the link
+// from closing. The link closes once the request is over.
+TEST_F(FrameTest, GoingOfflineDoesNotWaitForAWorkersRequest) {
+    const struct {
+        const char* name;
+        QString request;
+    } cases[] = {{"the poller's", kRegisterRead}, {"the monitor reader's", kDv100Read}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--baud"), QStringLiteral("0"), QStringLiteral("--fault"),
+                                QStringLiteral("noreply"), QStringLiteral("--fault-match"), c.request}));
+        CProfile().setValue(QStringLiteral("CHCT_COMM/BaudSel"), 0);
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        fnCommand(ID_RUN_STOP);
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsPolling());
+        // Now the request goes out: the register pane's refresh, or a ladder window's operand.
+        CMonitorViewSlot view([] {});
+        if (c.request == kRegisterRead)
+            CToolbarStatus::stFnGetInstance()->m_bRegisterRefresh = true;
+        else
+            view.fnSetOperands({{QStringLiteral("DV100"), QStringLiteral("INT")}});
+        ASSERT_TRUE(fnWaitUntil([&] { return fnSimGot(m_sim, c.request); }));
+
+        fnCommand(ID_ONLINE);
+        EXPECT_FALSE(fnOnline());
+        EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline"));
+        EXPECT_TRUE(fnLinkOf(fnDevice())->fnIsOpen()) << "the window waited for the request";
+        // The drive goes away: the request ends, and with it the close.
+        m_sim.fnStop();
+        EXPECT_TRUE(fnWaitUntil([&] { return !fnLinkOf(fnDevice())->fnIsOpen(); }));
+        EXPECT_FALSE(fnOnline());
+    }
+}
+
+// A request of the monitor reader that gets no answer takes the device offline as one of the
+// poller's own does: a drive that stops answering is never passed by in silence while the poller
+// waits for the link.
+TEST_F(FrameTest, AMonitorReadWithoutAnswerTakesTheDeviceOffline) {
+    ASSERT_TRUE(fnStartSim(
+        {QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-match"), kDv100Read}));
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    CMonitorViewSlot view([] {});
+    view.fnSetOperands({{QStringLiteral("DV100"), QStringLiteral("INT")}});
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    fnCommand(ID_RUN_STOP);
+    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsPolling());
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline: the drive stopped answering"));
+    EXPECT_TRUE(frame.statusBar()->toolTip().startsWith(QStringLiteral("The drive stopped answering (")))
+        << frame.statusBar()->toolTip().toStdString();
+}
+
+// The offline message follows what the poller's failed request got: a drive that refuses (an
+// exception reply) is said to refuse, with the link's text; one that does not answer, to have
+// stopped answering; a port that goes away, to have failed.
+TEST_F(FrameTest, TheOfflineMessageSaysWhetherTheDriveRefusedOrStoppedAnswering) {
+    const struct {
+        const char* name;
+        const char* fault;
+        QString request;
+        QString status;
+        QString reason;
+    } cases[] = {
+        {"a refused run-state read", "exception:4", kRunStateRead,
+         QStringLiteral("Offline: the drive refused a request"),
+         QStringLiteral("The drive refused a request (Upload Err ! Not Supported !")},
+        {"a refused P0-00 read", "exception:4", QStringLiteral("0300000001"),
+         QStringLiteral("Offline: the drive refused a request"),
+         QStringLiteral("The drive refused a request (Cmd Parameter Err ! Not Supported !")},
+        {"a run-state read without answer", "noreply", kRunStateRead,
+         QStringLiteral("Offline: the drive stopped answering"),
+         QStringLiteral("The drive stopped answering (")},
+        {"the port gone at the run-state read", "vanish", kRunStateRead,
+         QStringLiteral("Offline: the port failed"), QStringLiteral("The port failed (")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QString::fromLatin1(c.fault),
+                                QStringLiteral("--fault-match"), c.request}));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnWaitUntil([&] { return !frame.statusBar()->toolTip().isEmpty(); }));
+        EXPECT_FALSE(fnOnline());
+        EXPECT_EQ(frame.statusBar()->currentMessage(), c.status);
+        const QString reason = frame.statusBar()->toolTip();
+        EXPECT_TRUE(reason.startsWith(c.reason)) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(QStringLiteral("the values shown are the last ones read, not current.")))
+            << reason.toStdString();
+        const COutputList* out = frame.fnGetOutputList();
+        EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), reason);
     }
 }

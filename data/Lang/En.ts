@@ -1642,6 +1642,22 @@ Use station %3?</translation>
         <source>Offline: the drive stopped answering</source>
         <translation>Offline: the drive stopped answering</translation>
     </message>
+    <message id="60481">
+        <source>The drive refused a request (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>The drive refused a request (%1). Movik is offline; the values shown are the last ones read, not current.</translation>
+    </message>
+    <message id="60482">
+        <source>Offline: the drive refused a request</source>
+        <translation>Offline: the drive refused a request</translation>
+    </message>
+    <message id="60483">
+        <source>The port failed (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>The port failed (%1). Movik is offline; the values shown are the last ones read, not current.</translation>
+    </message>
+    <message id="60484">
+        <source>Offline: the port failed</source>
+        <translation>Offline: the port failed</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

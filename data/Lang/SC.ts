@@ -1642,6 +1642,22 @@ Use station %3?</source>
         <source>Offline: the drive stopped answering</source>
         <translation>离线: 驱动器停止响应</translation>
     </message>
+    <message id="60481">
+        <source>The drive refused a request (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>驱动器拒绝了请求 (%1)。Movik 已离线; 显示的数值是最后读到的, 不是当前的值。</translation>
+    </message>
+    <message id="60482">
+        <source>Offline: the drive refused a request</source>
+        <translation>离线: 驱动器拒绝了请求</translation>
+    </message>
+    <message id="60483">
+        <source>The port failed (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>通讯端口失效 (%1)。Movik 已离线; 显示的数值是最后读到的, 不是当前的值。</translation>
+    </message>
+    <message id="60484">
+        <source>Offline: the port failed</source>
+        <translation>离线: 通讯端口失效</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

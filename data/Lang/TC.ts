@@ -1642,6 +1642,22 @@ Use station %3?</source>
         <source>Offline: the drive stopped answering</source>
         <translation>離線: 驅動器停止回應</translation>
     </message>
+    <message id="60481">
+        <source>The drive refused a request (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>驅動器拒絕了請求 (%1)。Movik 已離線; 顯示的數值是最後讀到的, 不是目前的值。</translation>
+    </message>
+    <message id="60482">
+        <source>Offline: the drive refused a request</source>
+        <translation>離線: 驅動器拒絕了請求</translation>
+    </message>
+    <message id="60483">
+        <source>The port failed (%1). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>通訊埠失效 (%1)。Movik 已離線; 顯示的數值是最後讀到的, 不是目前的值。</translation>
+    </message>
+    <message id="60484">
+        <source>Offline: the port failed</source>
+        <translation>離線: 通訊埠失效</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

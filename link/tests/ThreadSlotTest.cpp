@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -79,4 +81,60 @@ TEST_F(ThreadSlotTest, Wait3msSurvivesATickWrap) {
     const auto t0 = std::chrono::steady_clock::now();
     fnWait3ms();
     EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2));
+}
+
+namespace {
+
+// A callback that stands in a drive request until the test lets it go, as a request to a drive
+// that has stopped answering does until its tries are used up.
+struct stGate {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool bInside = false;
+    bool bOpen = false;
+    int calls = 0;
+    bool bEndSeenInside = false;
+};
+
+void fnGatedCallback(void* owner) {
+    auto* g = static_cast<stGate*>(owner);
+    std::unique_lock<std::mutex> lock(g->mutex);
+    ++g->calls;
+    g->bInside = true;
+    g->cv.notify_all();
+    // Bounded, so that a broken test fails instead of hanging.
+    g->cv.wait_for(lock, std::chrono::milliseconds(testwait::kBoundMs), [g] { return g->bOpen; });
+    g->bEndSeenInside = stThreadSlot::stFnEndRequested();
+    g->bInside = false;
+}
+
+} // namespace
+
+// Telling a slot to end returns while its callback is still in its request; the callback learns
+// it was told once the request is over, runs no further cycle, and the thread stays the slot's
+// until a stop joins it.
+TEST_F(ThreadSlotTest, TellingToEndDoesNotWaitForACallbackInItsRequest) {
+    stGate gate;
+    stThreadSlot::fnStartSlot(stThreadSlot::kMonitorSlot, &gate, fnGatedCallback);
+    {
+        std::unique_lock<std::mutex> lock(gate.mutex);
+        ASSERT_TRUE(gate.cv.wait_for(lock, std::chrono::milliseconds(testwait::kBoundMs),
+                                     [&] { return gate.bInside; }));
+    }
+    EXPECT_FALSE(stThreadSlot::stFnEndRequested()) << "only a slot's own thread is ever told";
+    stThreadSlot::fnTellToEnd(stThreadSlot::kMonitorSlot);
+    const stThreadSlot& slot = stThreadSlot::stFnGetSlots()[stThreadSlot::kMonitorSlot];
+    {
+        std::lock_guard<std::mutex> lock(gate.mutex);
+        EXPECT_TRUE(gate.bInside);
+        gate.bOpen = true;
+    }
+    gate.cv.notify_all();
+    EXPECT_TRUE(slot.fnHasThread());
+    stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
+    EXPECT_FALSE(slot.fnHasThread());
+    EXPECT_FALSE(slot.fnIsRunning());
+    std::lock_guard<std::mutex> lock(gate.mutex);
+    EXPECT_TRUE(gate.bEndSeenInside);
+    EXPECT_EQ(gate.calls, 1);
 }

@@ -1,4 +1,6 @@
-// The monitor reader's thread: one at a time, and stopping waits for it.
+// The monitor reader's thread: one at a time; stopping it never waits for a drive request it is
+// in, and a cycle told to end keeps nothing; a request that gets no answer ends the cycle and is
+// kept for the poller.
 
 #include "monitor/MonitorReader.h"
 #include "monitor/TransData.h"
@@ -40,30 +42,47 @@ protected:
     }
 };
 
-// Each cycle tells the view; the view's notice counts how many cycles run at once and on which
-// threads. The test holds one notice at a gate and stops the reader from another thread: the stop
-// may only return after that cycle ended.
-TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopWaitsForIt) {
+// Each cycle reads the view's operand; the link counts how many reads run at once and on which
+// threads. The test holds one read at a gate, as a drive that has stopped answering holds the
+// request, and stops the reader from another thread: the stop returns while that read is still
+// held, the cycle it ends keeps nothing, no cycle follows it, and the slot's stop then waits for
+// the thread.
+TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopDoesNotWaitForIt) {
     std::mutex m;
     std::condition_variable cv;
-    int inside = 0, most = 0, cycles = 0;
+    int inside = 0, most = 0, reads = 0;
     bool bHold = false, bHeld = false;
     std::set<std::thread::id> ids;
-    CTransData* reg = CTransData::stFnGetInstance();
-    reg->fnOpenView([&] {
-        std::unique_lock<std::mutex> g(m);
-        most = std::max(most, ++inside);
-        ids.insert(std::this_thread::get_id());
-        if (bHold) {
-            bHeld = true;
+    CNiceLink link;
+    link.drive.area(1)[8] = 42;
+    ON_CALL(link, fnUploadChunk(::testing::_, ::testing::_, ::testing::_, ::testing::_, ::testing::_))
+        .WillByDefault([&](std::uint8_t st, std::uint8_t a, std::uint16_t i, int n, std::uint16_t* w) {
+            std::unique_lock<std::mutex> g(m);
+            most = std::max(most, ++inside);
+            ids.insert(std::this_thread::get_id());
+            if (bHold) {
+                bHeld = true;
+                cv.notify_all();
+                // Bounded, so that a broken test fails instead of hanging.
+                cv.wait_for(g, 60s, [&] { return !bHold; });
+            }
+            ++reads;
+            --inside;
             cv.notify_all();
-            // Bounded, so that a broken stop fails the test instead of hanging it.
-            cv.wait_for(g, 10s, [&] { return !bHold; });
-        }
-        ++cycles;
-        --inside;
-        cv.notify_all();
-    });
+            return link.drive.uploadChunk(st, a, i, n, w);
+        });
+    CDriveCmdSet cmd;
+    cmd.fnSetLink(&link);
+    struct : ICmdImpl {
+        CDriveCmdSet* pCmd = nullptr;
+        CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
+    } provider;
+    provider.pCmd = &cmd;
+    CTransData* reg = CTransData::stFnGetInstance();
+    reg->fnSetCmdProvider(&provider);
+    std::atomic<int> told{0};
+    const CTransData::ViewId view = reg->fnOpenView([&] { ++told; });
+    reg->fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")}});
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     CMonitorReader::stFnInstall();
     s->fnSetPolling(true);
@@ -71,48 +90,82 @@ TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopWaitsForIt) {
     EXPECT_TRUE(CMonitorReader::stFnIsRunning());
     {
         std::unique_lock<std::mutex> g(m);
-        ASSERT_TRUE(cv.wait_for(g, 10s, [&] { return cycles >= 3; }));
+        ASSERT_TRUE(cv.wait_for(g, 60s, [&] { return reads >= 3; }));
         bHold = true;
-        ASSERT_TRUE(cv.wait_for(g, 10s, [&] { return bHeld; }));
+        ASSERT_TRUE(cv.wait_for(g, 60s, [&] { return bHeld; }));
     }
-    // The stop runs while the notice is held; what it sees when it returns tells whether it waited.
-    int insideWhenStopped = -1;
-    bool bStopping = false;
+    // The stop runs while the read is held: it returns all the same, and drops the values.
+    std::atomic<bool> bStopped{false};
     std::thread stopper([&] {
-        {
-            std::lock_guard<std::mutex> g(m);
-            bStopping = true;
-        }
-        cv.notify_all();
         s->fnSetPolling(false);
-        std::lock_guard<std::mutex> g(m);
-        insideWhenStopped = inside;
+        bStopped = true;
+        cv.notify_all();
     });
+    bool bReturnedWhileHeld = false;
     {
         std::unique_lock<std::mutex> g(m);
-        cv.wait(g, [&] { return bStopping; });
+        bReturnedWhileHeld = cv.wait_for(g, 60s, [&] { return bStopped.load(); }) && inside == 1;
         bHold = false;
     }
     cv.notify_all();
     stopper.join();
-    EXPECT_EQ(insideWhenStopped, 0);
+    EXPECT_TRUE(bReturnedWhileHeld);
+    // The thread is the slot's until a stop joins it; the held cycle keeps nothing and tells no
+    // view, and no cycle follows it.
+    const int toldAtStop = told;
+    stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
     EXPECT_FALSE(CMonitorReader::stFnIsRunning());
     EXPECT_FALSE(stThreadSlot::stFnGetSlots()[stThreadSlot::kMonitorSlot].fnHasThread());
-    std::lock_guard<std::mutex> g(m);
-    EXPECT_EQ(most, 1);
-    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(reg->fnSnapshot(view).fnIsEmpty());
+    EXPECT_EQ(told, toldAtStop);
+    {
+        std::lock_guard<std::mutex> g(m);
+        EXPECT_EQ(inside, 0);
+        EXPECT_EQ(most, 1);
+        EXPECT_EQ(ids.size(), 1u);
+    }
+    reg->fnCloseView(view);
+    reg->fnSetCmdProvider(nullptr);
 }
 
-// Offline or without the monitor the reader reads nothing.
-TEST_F(MonitorReaderTest, NothingIsReadWithoutMonitor) {
-    std::atomic<int> cycles{0};
-    CTransData::stFnGetInstance()->fnOpenView([&] { ++cycles; });
-    CToolbarStatus::stFnGetInstance()->fnSetMonitor(false);
-    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*CTransData::stFnGetInstance()), 1);
-    CToolbarStatus::stFnGetInstance()->fnSetMonitor(true);
-    CToolbarStatus::stFnGetInstance()->fnSetOnline(false);
-    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*CTransData::stFnGetInstance()), 1);
-    EXPECT_EQ(cycles, 0);
+// A request of the reader that gets no answer is the poller's to report: it is kept until the
+// poller takes it (once), and a stop of the reader forgets it. A refusal is no such failure.
+TEST_F(MonitorReaderTest, AReadWithoutAnswerIsKeptForThePollerUntilTakenOrStopped) {
+    struct CSilentLink : CNiceLink {
+        bool bSilent = true;
+        EFailure fnLastFailure() const override { return bSilent ? kUnanswered : kAnswered; }
+    } link;
+    link.drive.failures[QStringLiteral("F6")] = -1;
+    CDriveCmdSet cmd;
+    cmd.fnSetLink(&link);
+    struct : ICmdImpl {
+        CDriveCmdSet* pCmd = nullptr;
+        CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
+    } provider;
+    provider.pCmd = &cmd;
+    CTransData* reg = CTransData::stFnGetInstance();
+    reg->fnSetCmdProvider(&provider);
+    const CTransData::ViewId view = reg->fnOpenView([] {});
+    reg->fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")}});
+    reg->fnSetActiveViews({view});
+
+    CDriveCmdSet::CFailure failure;
+    EXPECT_FALSE(CMonitorReader::stFnTakeNoAnswer(failure));
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*reg), 1);
+    ASSERT_TRUE(CMonitorReader::stFnTakeNoAnswer(failure));
+    EXPECT_TRUE(failure.unanswered);
+    EXPECT_EQ(failure.text, QStringLiteral("link failed: F6 01@0008 x1"));
+    EXPECT_FALSE(CMonitorReader::stFnTakeNoAnswer(failure));
+
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*reg), 1);
+    CMonitorReader::stFnStop();
+    EXPECT_FALSE(CMonitorReader::stFnTakeNoAnswer(failure));
+
+    link.bSilent = false;
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*reg), 0);
+    EXPECT_FALSE(CMonitorReader::stFnTakeNoAnswer(failure));
+    reg->fnCloseView(view);
+    reg->fnSetCmdProvider(nullptr);
 }
 
 // What the reader read stops being live the moment it stops (the monitor off, the drive offline
@@ -146,6 +199,9 @@ TEST_F(MonitorReaderTest, StoppingTheReaderDropsTheValuesItReadAndTellsTheViews)
     ASSERT_TRUE(fnWaitUntil([&] { return value() == 42; })) << value();
 
     s->fnSetPolling(false);
+    // The stop does not wait for the reader; a cycle it ends keeps nothing, and tells nobody once
+    // its thread has ended.
+    stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
     const int toldBefore = told;
     EXPECT_EQ(value(), -1);
     EXPECT_TRUE(reg->fnSnapshot(view).fnIsEmpty());

@@ -6,12 +6,19 @@
 #include "foundation/CoreContext.h"
 #include "link/DriveCmdSet.h"
 #include "link/tests/DriveCmdSetFake.h"
+#include "foundation/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
+
+using ::testing::_;
 
 constexpr int kAreaTc = 6;
 constexpr int kAreaDv = 1;
@@ -194,6 +201,102 @@ TEST_F(TransDataTest, ViewSlotClosesWithItsView) {
     ASSERT_TRUE(m_reg.fnRunCycle());
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(m_reg.fnGetRequests().empty());
+}
+
+// A cycle that waits for the drive holds no lock a view needs: a view that paints (it tells its
+// operands, takes its snapshot) and a stop that drops the values go on while the request is out;
+// the cycle keeps its values once the request is answered.
+TEST_F(TransDataTest, ACycleWaitingForTheDriveHoldsNoLockOfTheViews) {
+    fnArea(kAreaDv)[8] = 42;
+    std::mutex m;
+    std::condition_variable cv;
+    bool bInside = false, bOpen = false;
+    ON_CALL(m_link, fnUploadChunk(_, _, _, _, _))
+        .WillByDefault([&](std::uint8_t st, std::uint8_t a, std::uint16_t i, int n, std::uint16_t* w) {
+            {
+                std::unique_lock<std::mutex> g(m);
+                bInside = true;
+                cv.notify_all();
+                cv.wait_for(g, std::chrono::milliseconds(testwait::kBoundMs), [&] { return bOpen; });
+            }
+            return m_link.drive.uploadChunk(st, a, i, n, w);
+        });
+    std::atomic<int> told{0};
+    const auto view = m_reg.fnOpenView([&] { ++told; });
+    m_reg.fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")}});
+    std::atomic<bool> bCycleOk{false};
+    std::thread cycle([&] { bCycleOk = m_reg.fnRunCycle(); });
+    {
+        std::unique_lock<std::mutex> g(m);
+        ASSERT_TRUE(cv.wait_for(g, std::chrono::milliseconds(testwait::kBoundMs), [&] { return bInside; }));
+    }
+    // What the window does meanwhile, on a thread of its own so that a wait shows as a state.
+    std::atomic<bool> bViewDone{false};
+    std::thread window([&] {
+        m_reg.fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")}});
+        m_reg.fnSnapshot(view);
+        m_reg.fnDropValues();
+        bViewDone = true;
+    });
+    const bool bWindowWentOn = fnWaitUntil([&] { return bViewDone.load(); });
+    {
+        std::lock_guard<std::mutex> g(m);
+        bOpen = true;
+    }
+    cv.notify_all();
+    window.join();
+    cycle.join();
+    EXPECT_TRUE(bWindowWentOn) << "the window waited for the drive request";
+    EXPECT_TRUE(bCycleOk);
+    ASSERT_NE(m_reg.fnSnapshot(view).fnFind(QStringLiteral("DV8"), QStringLiteral("INT")), nullptr);
+    EXPECT_EQ(m_reg.fnSnapshot(view).fnFind(QStringLiteral("DV8"), QStringLiteral("INT"))->fnGetInt(), 42);
+    EXPECT_EQ(told, 1);
+    m_reg.fnCloseView(view);
+}
+
+// A block read that gets no answer at all ends the cycle there: the blocks after it are not asked
+// for (each would wait out its tries), the cycle keeps nothing, the views keep the values they had
+// and the failure is handed out. A refusal is an answer: the cycle goes on past it.
+TEST_F(TransDataTest, ABlockWithoutAnswerEndsTheCycleAndKeepsTheValues) {
+    struct CSilentLink : CNiceLink {
+        bool bSilent = false;
+        EFailure fnLastFailure() const override { return bSilent ? kUnanswered : kAnswered; }
+    } link;
+    m_cmd.fnSetLink(&link);
+    link.drive.area(kAreaDv)[8] = 42;
+    link.drive.area(kAreaDv)[500] = 7;
+    const auto view = m_reg.fnOpenView([] {});
+    m_reg.fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")},
+                                   {QStringLiteral("DV500"), QStringLiteral("INT")}});
+    auto value = [&](const char* name) {
+        const CMonitorSnapshot snap = m_reg.fnSnapshot(view);
+        const CMonitorInfo* p = snap.fnFind(QLatin1String(name), QStringLiteral("INT"));
+        return p ? p->fnGetInt() : -1;
+    };
+    ASSERT_TRUE(m_reg.fnRunCycle());
+    ASSERT_EQ(value("DV8"), 42);
+    ASSERT_EQ(value("DV500"), 7);
+
+    link.drive.area(kAreaDv)[500] = 70;
+    link.drive.failures[QStringLiteral("F6 01@0008")] = -1;
+    link.drive.log.clear();
+    CDriveCmdSet::CFailure failure;
+    // Refused: the other block is read all the same.
+    EXPECT_TRUE(m_reg.fnRunCycle(&failure));
+    EXPECT_FALSE(failure.unanswered);
+    EXPECT_EQ(link.drive.log, (QStringList{"F6 01@0008 x1", "F6 01@01F4 x1"}));
+    EXPECT_EQ(value("DV500"), 70);
+
+    link.bSilent = true;
+    link.drive.area(kAreaDv)[500] = 700;
+    link.drive.log.clear();
+    EXPECT_FALSE(m_reg.fnRunCycle(&failure));
+    EXPECT_TRUE(failure.unanswered);
+    EXPECT_EQ(failure.text, QStringLiteral("link failed: F6 01@0008 x1"));
+    EXPECT_EQ(link.drive.log, QStringList{"F6 01@0008 x1"});
+    EXPECT_EQ(value("DV500"), 70);
+    m_reg.fnCloseView(view);
+    m_cmd.fnSetLink(&m_link);
 }
 
 TEST_F(TransDataTest, WatchRowsWithTheSameKeysShareOneRequest) {

@@ -8,6 +8,7 @@
 #include "monitor/tests/MonitorSimSupport.h"
 
 #include "foundation/CoreContext.h"
+#include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Storage.h"
 #include "foundation/ToolbarStatus.h"
@@ -332,9 +333,11 @@ TEST_F(WatchRowsTest, HexBoxSortAndStoredList) {
     EXPECT_EQ(back.fnItems(), list.fnItems());
 }
 
-// The watch cycle reads the rows it was given and keeps each text under the row's values.
+// The watch cycle reads (while online) the rows it was given and keeps each text under the row's
+// values.
 TEST_F(WatchRowsTest, WatchCycleKeepsATextPerRow) {
     fnConnect();
+    CToolbarStatus::stFnGetInstance()->fnSetOnline(true);
     fnPut(QStringLiteral("DV50"), {7, 8});
     CWatchCycle& cycle = CWatchCycle::stFnGetInstance();
     int notices = 0;
@@ -353,6 +356,61 @@ TEST_F(WatchRowsTest, WatchCycleKeepsATextPerRow) {
     // Another display form is another request.
     b.nDecimal = 0;
     EXPECT_TRUE(cycle.fnValueOf(b).isEmpty());
+    cycle.fnReset();
+}
+
+// A row whose read gets no answer ends the watch cycle with the link's failure: the rows after it
+// are not read (each would wait out its tries), and every row keeps the value read last, never the
+// read error. Offline, a cycle reads nothing.
+TEST_F(WatchRowsTest, ARowWithoutAnswerEndsTheWatchCycleAndTheRowsKeepTheirValues) {
+    // DV51 is answered once, never again.
+    fnConnect({QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-match"),
+               QStringLiteral("F60401003301"), QStringLiteral("--fault-skip"), QStringLiteral("1")});
+    CToolbarStatus::stFnGetInstance()->fnSetOnline(true);
+    fnPut(QStringLiteral("DV50"), {7, 8, 9});
+    auto readsOf = [this](int word) {
+        int n = 0;
+        for (const QString& hex : m_sim.fnLog(QStringLiteral("REQ"))) {
+            const QByteArray b = QByteArray::fromHex(hex.toLatin1());
+            // Station, 0xF6, 4, the area (1: DV), the word's index, the count.
+            if (b.size() > 6 && static_cast<quint8>(b[1]) == 0xF6 && b[3] == 1 && b[4] == 0 && b[5] == word)
+                ++n;
+        }
+        return n;
+    };
+    CWatchCycle& cycle = CWatchCycle::stFnGetInstance();
+    int notices = 0;
+    cycle.fnSetNotify([&notices] { ++notices; });
+    const MonitorItem rows[] = {fnItem(QStringLiteral("DV50"), QStringLiteral("INT")),
+                                fnItem(QStringLiteral("DV51"), QStringLiteral("INT")),
+                                fnItem(QStringLiteral("DV52"), QStringLiteral("INT"))};
+    cycle.fnSetRows({rows[0], rows[1], rows[2]});
+    cycle.fnRun(fnCmd());
+    ASSERT_EQ(notices, 1);
+    EXPECT_EQ(cycle.fnValueOf(rows[1]), QStringLiteral("8"));
+
+    fnPut(QStringLiteral("DV50"), {70});
+    const int dv52Reads = readsOf(52);
+    QString thrown;
+    try {
+        cycle.fnRun(fnCmd());
+    } catch (const CMsgException& e) {
+        thrown = e.fnText();
+    }
+    EXPECT_FALSE(thrown.isEmpty());
+    EXPECT_EQ(thrown, fnCmd().fnGetLastError());
+    EXPECT_TRUE(fnCmd().fnLastFailureUnanswered());
+    EXPECT_EQ(readsOf(52), dv52Reads);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(cycle.fnValueOf(rows[0]), QStringLiteral("7"));
+    EXPECT_EQ(cycle.fnValueOf(rows[1]), QStringLiteral("8"));
+    EXPECT_EQ(cycle.fnValueOf(rows[2]), QStringLiteral("9"));
+
+    const int dv50Reads = readsOf(50);
+    CToolbarStatus::stFnGetInstance()->fnSetOnline(false);
+    cycle.fnRun(fnCmd());
+    EXPECT_EQ(readsOf(50), dv50Reads);
+    EXPECT_EQ(notices, 1);
     cycle.fnReset();
 }
 

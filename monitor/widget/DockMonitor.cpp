@@ -196,7 +196,7 @@ CDockMonitor::CDockMonitor(QWidget* parent)
 CDockMonitor::~CDockMonitor() {
     if (COnlineState::stFnGetWatchPane() == this)
         COnlineState::stFnSetWatchPane(nullptr);
-    fnStopReading();
+    fnWaitForReading();
     CWatchCycle::stFnGetInstance().fnSetNotify({});
     CWatchCycle::stFnGetInstance().fnSetRows({});
     fnSetWatchListListener({});
@@ -372,14 +372,24 @@ void CDockMonitor::fnRefreshValues() {
     m_bStopReading = false;
     const std::uint64_t stamp = CWatchCycle::stFnNextStamp();
     auto texts = std::make_shared<std::vector<QString>>(rows.size());
+    // How many rows were read; the rows from the first that got no answer keep their values.
+    auto read = std::make_shared<std::size_t>(0);
     m_pReader->fnStart(
-        [this, pCmd, rows, texts] {
-            for (std::size_t i = 0; i < rows.size() && !m_bStopReading; ++i)
-                (*texts)[i] = fnReadValueText(*pCmd, rows[i].second);
+        [this, pCmd, rows, texts, read] {
+            for (std::size_t i = 0; i < rows.size() && !m_bStopReading; ++i) {
+                bool bNoAnswer = false;
+                (*texts)[i] = fnReadValueText(*pCmd, rows[i].second, &bNoAnswer);
+                if (bNoAnswer)
+                    break;
+                *read = i + 1;
+            }
             return true;
         },
-        [this, rows, texts, stamp](bool) {
-            fnShowReadValues(rows, *texts, stamp);
+        [this, rows, texts, read, stamp](bool) {
+            // A read told to end shows nothing: the drive went away meanwhile.
+            if (!m_bStopReading)
+                fnShowReadValues({rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(*read)}, *texts,
+                                 stamp);
             if (std::exchange(m_bReadAgain, false))
                 fnRefreshValues();
         });
@@ -388,6 +398,10 @@ void CDockMonitor::fnRefreshValues() {
 void CDockMonitor::fnStopReading() {
     m_bReadAgain = false;
     m_bStopReading = true;
+}
+
+void CDockMonitor::fnWaitForReading() {
+    fnStopReading();
     m_pReader->fnWaitForEnd();
 }
 

@@ -51,10 +51,15 @@ public:
     // Sizes the columns to their texts.
     void fnFitColumns();
     // Reads every row once on a worker and shows the values when they are read; a row that
-    // changed meanwhile keeps its cell. Asked while a read runs, another one follows it.
+    // changed meanwhile keeps its cell. Asked while a read runs, another one follows it. A row
+    // whose read gets no answer from the drive ends the read: it and the rows after it keep
+    // their values.
     void fnRefreshValues() override;
-    // Ends a read still running (between two rows) and waits for it; nothing it read is shown.
+    // Tells a read still running to end (between two rows) without waiting for it; nothing it
+    // read is shown.
     void fnStopReading() override;
+    // Waits for a read still running to end.
+    void fnWaitForReading() override;
     void fnDeleteSelected();
     void fnClearAll();
     void fnSortItems(int key);

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QTableWidget>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -665,4 +666,47 @@ TEST_F(DebugPanesTest, AnAcknowledgedSetValueIsToldAsWrittenWhenTheDriveHoldsAno
               fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
                   .arg(QStringLiteral("5000"), QStringLiteral("DV5"), QStringLiteral("0")));
     EXPECT_FALSE(script.m_messages[0].startsWith(fnLoadString(177)));
+}
+
+// A drive that stops answering a watch row takes the editor offline, and every row keeps the value
+// it read last, greyed as not current, as the offline message says; none shows the read error.
+TEST_F(DebugPanesTest, ADriveThatStopsAnsweringLeavesTheWatchRowsTheirLastValuesGreyed) {
+    // DV6 is answered three times, never again.
+    ASSERT_TRUE(
+        fnStartSim({QStringLiteral("--live"), QStringLiteral("1:5"), QStringLiteral("--fault"),
+                    QStringLiteral("noreply"), QStringLiteral("--fault-match"),
+                    QStringLiteral("F60401000601"), QStringLiteral("--fault-skip"), QStringLiteral("3")}));
+    CMainFrame& frame = fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    for (int i = 5; i <= 7; ++i)
+        ASSERT_EQ(fnAddWatchVariable(QStringLiteral("v%1").arg(i), QStringLiteral("DV%1").arg(i),
+                                     QStringLiteral("INT")),
+                  1);
+    frame.resize(1200, 900);
+    fnFrame().resizeDocks({fnFrame().fnGetPane(CMainFrame::PANE_MONITOR)}, {400}, Qt::Vertical);
+    pane->fnGetGrid()->scrollToTop();
+    fnCommand(ID_ONLINE);
+    fnCommand(ID_RUN_STOP);
+    const QString error = WatchRows::fnReadErrorText();
+    auto anyError = [&] {
+        for (int r = 0; r < 3; ++r)
+            if (fnCell(r, CDockMonitor::COL_VALUE) == error)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline() || anyError(); }));
+    EXPECT_FALSE(fnOnline());
+    EXPECT_EQ(frame.statusBar()->currentMessage(), fnUiString(60480, "Offline: the drive stopped answering"));
+    EXPECT_TRUE(fnWaitUntil([&] { return !pane->fnValuesLive(); }));
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        QTableWidgetItem* c = pane->fnGetGrid()->item(r, CDockMonitor::COL_VALUE);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NE(c->text(), error);
+        EXPECT_FALSE(c->text().isEmpty());
+        EXPECT_EQ(c->foreground().color(), QColor(Qt::gray));
+    }
+    EXPECT_EQ(fnCell(1, CDockMonitor::COL_VALUE), QStringLiteral("0"));
 }
