@@ -26,6 +26,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The device end that hands the registry its command set.
+struct CMonitorCmdProvider : ICmdImpl {
+    explicit CMonitorCmdProvider(CDriveCmdSet& cmd) : pCmd(&cmd) {}
+    CDriveCmdSet* pCmd;
+    CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
+};
+
 class MonitorReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,11 +80,7 @@ TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopDoesNotWaitForIt) {
         });
     CDriveCmdSet cmd;
     cmd.fnSetLink(&link);
-    struct : ICmdImpl {
-        CDriveCmdSet* pCmd = nullptr;
-        CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
-    } provider;
-    provider.pCmd = &cmd;
+    CMonitorCmdProvider provider(cmd);
     CTransData* reg = CTransData::stFnGetInstance();
     reg->fnSetCmdProvider(&provider);
     std::atomic<int> told{0};
@@ -138,11 +141,7 @@ TEST_F(MonitorReaderTest, AReadWithoutAnswerIsKeptForThePollerUntilTakenOrStoppe
     link.drive.failures[QStringLiteral("F6")] = -1;
     CDriveCmdSet cmd;
     cmd.fnSetLink(&link);
-    struct : ICmdImpl {
-        CDriveCmdSet* pCmd = nullptr;
-        CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
-    } provider;
-    provider.pCmd = &cmd;
+    CMonitorCmdProvider provider(cmd);
     CTransData* reg = CTransData::stFnGetInstance();
     reg->fnSetCmdProvider(&provider);
     const CTransData::ViewId view = reg->fnOpenView([] {});
@@ -176,11 +175,7 @@ TEST_F(MonitorReaderTest, StoppingTheReaderDropsTheValuesItReadAndTellsTheViews)
     link.drive.area(1)[8] = 42;
     CDriveCmdSet cmd;
     cmd.fnSetLink(&link);
-    struct : ICmdImpl {
-        CDriveCmdSet* pCmd = nullptr;
-        CDriveCmdSet* fnGetCmdSet() override { return pCmd; }
-    } provider;
-    provider.pCmd = &cmd;
+    CMonitorCmdProvider provider(cmd);
     CTransData* reg = CTransData::stFnGetInstance();
     reg->fnSetCmdProvider(&provider);
     std::atomic<int> told{0}, toldEmpty{0};

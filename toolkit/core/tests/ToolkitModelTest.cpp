@@ -408,17 +408,21 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
 TEST_F(ToolkitWriteTest, ADriveBusyOnceForASecondAndAHalfStillTakesTheWholeImage) {
     const QString path = fnPath(QStringLiteral("full.zq2"));
     fnMakeFullImage(path);
-    QStringList clean;
-    {
+    // A tool of its own and a drive for each write.
+    struct CWriteRig {
         CPeerProcess sim;
         CCfgExchange image;
-        CToolkitModel model(image);
+        CToolkitModel model{image};
         CRecordingWindow window;
-        model.fnSetUi(&window);
-        ASSERT_TRUE(fnStartDrive(sim, model));
-        model.fnImagePathChanged(path);
-        ASSERT_TRUE(model.fnDownload(path, QStringLiteral("1")));
-        clean = sim.fnLog(QStringLiteral("REQ"));
+    };
+    QStringList clean;
+    {
+        CWriteRig rig;
+        rig.model.fnSetUi(&rig.window);
+        ASSERT_TRUE(fnStartDrive(rig.sim, rig.model));
+        rig.model.fnImagePathChanged(path);
+        ASSERT_TRUE(rig.model.fnDownload(path, QStringLiteral("1")));
+        clean = rig.sim.fnLog(QStringLiteral("REQ"));
     }
     for (const char* function : {"F5", "06", "03"}) {
         SCOPED_TRACE(function);
@@ -430,17 +434,15 @@ TEST_F(ToolkitWriteTest, ADriveBusyOnceForASecondAndAHalfStillTakesTheWholeImage
         ASSERT_FALSE(of.empty());
         const int index = of[of.size() / 2];
         m_ui.m_messages.clear();
-        CPeerProcess sim;
-        CCfgExchange image;
-        CToolkitModel model(image);
-        CRecordingWindow window;
-        model.fnSetUi(&window);
-        ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
+        CWriteRig rig;
+        CToolkitModel& model = rig.model;
+        model.fnSetUi(&rig.window);
+        ASSERT_TRUE(fnStartDrive(rig.sim, model, QStringLiteral("K-T"),
                                  {QStringLiteral("--late-reply"), QStringLiteral("%1:1500").arg(index)}));
         model.fnImagePathChanged(path);
         EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1")))
             << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(window.m_log.m_lines.last(), QStringLiteral("Finished!"));
+        EXPECT_EQ(rig.window.m_log.m_lines.last(), QStringLiteral("Finished!"));
         CDriveCmdSet& cmd = *model.fnGetCmdSet();
         std::vector<std::uint16_t> mh(128);
         ASSERT_TRUE(cmd.fnUploadArea(CDriveCmdSet::AREA_MH, 0, 128, mh.data()));
