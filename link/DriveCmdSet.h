@@ -162,6 +162,9 @@ public:
     void fnSetFailure(const CFailure& failure);
     QString fnGetLinkError() const;
     void fnSetLastError(const QString& text);
+    // Whether the hidden parameters that an operation opened may have been left open: its
+    // closing clean-up failed (CHiddenParaUnlock). Cleared when they are opened or closed again.
+    bool fnHiddenMayBeOpen() const { return m_bHiddenMayBeOpen.load(); }
 
     // ---- Section sizes (hidden group -2)
     void fnWriteSectionDV_Size(std::uint16_t size);
@@ -328,6 +331,7 @@ private:
     IDriveStationSource* m_pStation = nullptr;
     IDrivePlcInfo* m_pPlcInfo = nullptr;
     CThreadTexts m_strLastError;
+    std::atomic<bool> m_bHiddenMayBeOpen{false};
     int m_nBurnLimitMs = 7000;
     int m_nBurnPollMs = 200;
     int m_nTwxFirstRetryMs = 1000;
@@ -347,6 +351,8 @@ public:
     void fnRestore();
 
 private:
+    // Closes them as a clean-up, swallowing a failure (which fnHiddenMayBeOpen then tells).
+    void fnClose();
     CDriveCmdSet& m_cmdSet;
     bool m_bOpen = false;
 };

@@ -148,12 +148,10 @@ CHiddenParaUnlock::CHiddenParaUnlock(CDriveCmdSet& cmdSet) : m_cmdSet(cmdSet) {
         m_cmdSet.fnEnableHiddenParas();
     } catch (const CMsgException&) {
         // The first code may have gone through: close again before reporting.
-        try {
-            m_cmdSet.fnRestoreP2_08();
-        } catch (const CMsgException&) {
-        }
+        fnClose();
         throw;
     }
+    m_cmdSet.m_bHiddenMayBeOpen = false;
     m_bOpen = true;
 }
 
@@ -162,16 +160,31 @@ CHiddenParaUnlock::~CHiddenParaUnlock() {
         return;
     // Keep the failure that ended the operation as the last error the caller sees.
     const CDriveCmdSet::CFailure lastError = m_cmdSet.fnGetFailure();
+    fnClose();
+    m_cmdSet.fnSetFailure(lastError);
+}
+
+void CHiddenParaUnlock::fnClose() {
+    // The close follows a failure more often than not: it gets every try, and waits for what the
+    // drive still owes, so that a drive busy for a few seconds is locked when it goes on.
+    const CLinkCleanUpScope cleanUp(m_cmdSet.fnGetLink());
     try {
         m_cmdSet.fnRestoreP2_08();
+        m_cmdSet.m_bHiddenMayBeOpen = false;
     } catch (const CMsgException&) {
+        m_cmdSet.m_bHiddenMayBeOpen = true;
     }
-    m_cmdSet.fnSetFailure(lastError);
 }
 
 void CHiddenParaUnlock::fnRestore() {
     if (!m_bOpen)
         return;
     m_bOpen = false;
-    m_cmdSet.fnRestoreP2_08();
+    try {
+        m_cmdSet.fnRestoreP2_08();
+        m_cmdSet.m_bHiddenMayBeOpen = false;
+    } catch (const CMsgException&) {
+        m_cmdSet.m_bHiddenMayBeOpen = true;
+        throw;
+    }
 }

@@ -97,6 +97,24 @@ QString CHCT_COMM_BASE::fnGetLastError() const {
     return m_lastError.fnGet();
 }
 
+void CHCT_COMM_BASE::fnSetCleanUp(bool bOn) {
+    std::lock_guard<std::mutex> g(m_cleanUpMutex);
+    const std::thread::id self = std::this_thread::get_id();
+    if (bOn) {
+        if (m_nCleanUpDepth == 0 || m_cleanUpThread != self)
+            m_nCleanUpDepth = 0;
+        m_cleanUpThread = self;
+        ++m_nCleanUpDepth;
+    } else if (m_cleanUpThread == self && m_nCleanUpDepth > 0 && --m_nCleanUpDepth == 0) {
+        m_cleanUpThread = std::thread::id();
+    }
+}
+
+bool CHCT_COMM_BASE::fnInCleanUp() const {
+    std::lock_guard<std::mutex> g(m_cleanUpMutex);
+    return m_nCleanUpDepth > 0 && m_cleanUpThread == std::this_thread::get_id();
+}
+
 void CHCT_COMM_BASE::fnSetLastError(const QString& text) {
     m_lastError.fnSet(text);
 }

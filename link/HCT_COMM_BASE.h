@@ -62,6 +62,7 @@ public:
     bool fnReadDevId(std::uint8_t station, std::uint16_t* family, std::uint16_t* series,
                      std::uint16_t* type) override;
     QString fnGetLastError() const override;
+    void fnSetCleanUp(bool bOn) override;
     EFailure fnLastFailure() const override { return static_cast<EFailure>(m_lastError.fnGetFlag()); }
     // What the link dropped as answers owed to earlier requests (and anything else that answered
     // no request), newest last; the most recent kDropLogLines.
@@ -281,6 +282,11 @@ private:
     QStringList m_dropLog;
 
     CThreadTexts m_lastError;
+    // The thread whose requests are a clean-up (fnSetCleanUp), and how deep its scopes go.
+    mutable std::mutex m_cleanUpMutex;
+    std::thread::id m_cleanUpThread;
+    int m_nCleanUpDepth = 0;
+    bool fnInCleanUp() const;
 
     std::thread m_worker;
     std::mutex m_stateMutex;

@@ -85,4 +85,28 @@ public:
     virtual bool fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) = 0;
     // Sets bit rate, character format, queues and time-outs of the open port.
     virtual bool fnSetupPort(int nBaudIndex, int nProtocolIndex, int nInQueue, int nOutQueue) = 0;
+
+    // While on (for the calling thread), each request is a clean-up that closes what a failed
+    // operation opened (the hidden parameters locked again): it gets all its tries, and waits
+    // for the answers the drive still owes up to the late-answer time, even right after a
+    // request that got nothing at all.
+    virtual void fnSetCleanUp(bool /*bOn*/) {}
+};
+
+// The requests of a clean-up, for the scope's life (IModbusMaster::fnSetCleanUp).
+class CLinkCleanUpScope {
+public:
+    explicit CLinkCleanUpScope(IModbusMaster* pLink) : m_pLink(pLink) {
+        if (m_pLink)
+            m_pLink->fnSetCleanUp(true);
+    }
+    ~CLinkCleanUpScope() {
+        if (m_pLink)
+            m_pLink->fnSetCleanUp(false);
+    }
+    CLinkCleanUpScope(const CLinkCleanUpScope&) = delete;
+    CLinkCleanUpScope& operator=(const CLinkCleanUpScope&) = delete;
+
+private:
+    IModbusMaster* m_pLink;
 };
