@@ -10,6 +10,8 @@
 class CHCT_COMM : public CHCT_COMM_BASE {
 public:
     CHCT_COMM() = default;
+    // The link over another wire than a serial port of its own (a stand-in of the tests).
+    explicit CHCT_COMM(std::unique_ptr<CSerialPort> port) : CHCT_COMM_BASE(std::move(port)) {}
     ~CHCT_COMM() override;
 
     int fnOpen(int nPort, int nBaudIndex, int nProtocolIndex) override;

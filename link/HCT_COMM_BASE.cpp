@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -26,7 +27,10 @@ const std::uint8_t* fnBytes(const QByteArray& b) {
 
 } // namespace
 
-CHCT_COMM_BASE::CHCT_COMM_BASE() {
+CHCT_COMM_BASE::CHCT_COMM_BASE() : CHCT_COMM_BASE(std::make_unique<CSerialPort>()) {}
+
+CHCT_COMM_BASE::CHCT_COMM_BASE(std::unique_ptr<CSerialPort> port)
+    : m_pPortOwned(std::move(port)), m_port(*m_pPortOwned) {
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     // The worker is started by the first open: a project's devices each own a link, and most of
     // them are never opened.
@@ -142,7 +146,8 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
         fnSetLastError(fnText(text::kAlreadyOpen));
         return 1;
     }
-    if (m_port.fnOpen(CComPortPaths::stFnGetPath(nPort)) != 0) {
+    m_strPortPath = CComPortPaths::stFnGetPath(nPort);
+    if (m_port.fnOpen(m_strPortPath) != 0) {
         fnSetLastError(fnText(text::kOpenFailed));
         return 0;
     }
@@ -164,8 +169,7 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
 
 void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
-    // A freshly set-up port owes nothing to a request of its previous life.
-    m_owed.fnClear();
+    // What the drive owes was taken back by the set-up (fnRestoreOwed).
     m_frames.clear();
     m_plain.clear();
     fnResetReplyScan();
@@ -187,6 +191,9 @@ void CHCT_COMM_BASE::fnStartReaderIfParked() {
 bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nReadTotalMs,
                                      int nReadIntervalMs, unsigned nReplyWait) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
+    // The answers owed at the settings the port leaves are still owed there.
+    if (m_bPortReady)
+        fnSaveOwed();
     const CharFormat format = fnProtocolFormat(nProtocolIndex);
     m_bRtu = frames::fnIsRtu(nProtocolIndex);
     m_port.fnSetReadTimeouts(nReadTotalMs, nReadIntervalMs);
@@ -202,13 +209,11 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     m_nBaudIndex = nBaudIndex;
     m_nProtocolIndex = nProtocolIndex;
     m_bPortReady = true;
-    // An answer owed from before reaches the port at the old setting and reads as noise; an
-    // auto-detection scan sets the port up at each setting it tries, and must not send barriers
-    // for the probes that the drive could not hear.
-    m_owed.fnClear();
+    // An answer owed at another setting reaches the port as noise; an auto-detection scan sets
+    // the port up at each setting it tries, and sends barriers only where the drive could hear
+    // the requests it still owes answers to.
     m_plain.clear();
-    m_bOwnFunctionsAnswered = false;
-    m_bLineSilent = false;
+    fnRestoreOwed();
     return true;
 }
 
@@ -228,11 +233,72 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
         fnWake();
         m_stateCv.wait_for(s, std::chrono::milliseconds(500), [this] { return m_bParked; });
     }
+    if (m_bPortReady)
+        fnSaveOwed();
     m_port.fnPurge();
     m_port.fnClose();
     m_bOpen = false;
     m_bPortReady = false;
     return true;
+}
+
+namespace {
+
+// What the drives behind each port and setting still owe, while no link has the port set up
+// at that setting (CHCT_COMM_BASE::fnSaveOwed).
+struct COwedStoreEntry {
+    COwedAnswers owed;
+    bool bOwnFunctions = false;
+    std::bitset<256> silent;
+};
+std::mutex g_owedStoreMutex;
+std::map<QString, COwedStoreEntry>& fnOwedStore() {
+    static std::map<QString, COwedStoreEntry> store;
+    return store;
+}
+
+} // namespace
+
+QString CHCT_COMM_BASE::fnOwedKey() const {
+    return QStringLiteral("%1|%2|%3").arg(m_strPortPath).arg(m_nBaudIndex).arg(m_nProtocolIndex);
+}
+
+void CHCT_COMM_BASE::fnSaveOwed() {
+    std::lock_guard<std::mutex> g(g_owedStoreMutex);
+    auto& store = fnOwedStore();
+    if (m_owed.fnEmpty()) {
+        store.erase(fnOwedKey());
+    } else {
+        store[fnOwedKey()] = COwedStoreEntry{m_owed, m_bOwnFunctionsAnswered, m_silentStations};
+    }
+    m_owed.fnClear();
+}
+
+void CHCT_COMM_BASE::fnRestoreOwed() {
+    std::lock_guard<std::mutex> g(g_owedStoreMutex);
+    auto& store = fnOwedStore();
+    const auto it = store.find(fnOwedKey());
+    if (it == store.end()) {
+        m_owed.fnClear();
+        m_bOwnFunctionsAnswered = false;
+        m_silentStations.reset();
+        return;
+    }
+    m_owed = std::move(it->second.owed);
+    m_bOwnFunctionsAnswered = it->second.bOwnFunctions;
+    m_silentStations = it->second.silent;
+    store.erase(it);
+}
+
+void CHCT_COMM_BASE::stFnForgetOwedAnswers(const QString& path) {
+    std::lock_guard<std::mutex> g(g_owedStoreMutex);
+    auto& store = fnOwedStore();
+    if (path.isEmpty()) {
+        store.clear();
+        return;
+    }
+    const QString prefix = path + QLatin1Char('|');
+    std::erase_if(store, [&](const auto& item) { return item.first.startsWith(prefix); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,20 +406,21 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     if (m_owed.fnMayGoOut(request))
         return ESettle::Clear;
     // Every try sends a barrier of its own, so that a barrier the drive lost costs one try. After
-    // a request that got nothing at all in all its tries, the drive has been silent for their
-    // windows: a request then tries once, until the line answers again.
+    // a request to the station that got nothing at all in all its tries, the drive has been
+    // silent for their windows: a request then tries once, until the station answers again. A
+    // clean-up gets every try all the same: it closes what a failed operation left open.
     const bool laterTry = m_nSettledOp == m_nOp;
     m_nSettledOp = m_nOp;
-    if (laterTry && m_bLineSilent)
+    if (laterTry && m_silentStations.test(m_nOpStation) && !fnInCleanUp())
         return ESettle::Failed;
     m_owed.fnStartTry();
     const auto window = std::chrono::milliseconds(fnBarrierWindowMs());
-    auto deadline = Clock::now() + window;
+    auto deadline = m_port.fnNow() + window;
     QByteArray barrier;
     if (m_owed.fnChooseBarrier(request, m_bOwnFunctionsAnswered, barrier)) {
         const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
         if (w < 0)
-            return ESettle::PortFailed;
+            return ESettle::PortSendFailed;
         if (w > 0)
             m_owed.fnNoteBarrier(barrier, m_nOp);
         deadline = m_port.fnTransmitEnd(static_cast<int>(barrier.size())) + window;
@@ -367,21 +434,23 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     for (;;) {
         const int r = fnNextFrame(m_owed.fnBarrierAnswered() ? std::min(quietEnd, limit) : deadline, frame);
         if (r < 0)
-            return ESettle::PortFailed;
+            return ESettle::PortReadFailed;
         if (r == 0) {
-            if (m_owed.fnBarrierAnswered() && Clock::now() >= quietEnd) {
+            if (m_owed.fnBarrierAnswered() && m_port.fnNow() >= quietEnd) {
+                // The quiet line only lets the request go out: what is still owed keeps every
+                // frame that could be its answer from passing for the request's.
                 m_owed.fnLineQuiet();
                 if (m_owed.fnMayGoOut(request))
                     return late.isEmpty() ? ESettle::Clear : ESettle::Late;
             }
-            if (Clock::now() >= deadline)
+            if (m_port.fnNow() >= deadline)
                 break;
             continue;
         }
         const COwedAnswers::EFrame kind = m_owed.fnTakeFrame(frame, m_nOp);
         if (kind != COwedAnswers::EFrame::Noise) {
             fnNoteAnswerSeen(frame);
-            m_bLineSilent = false;
+            fnNoteStationHeard(frame);
         }
         if (kind == COwedAnswers::EFrame::Own && late.isEmpty())
             late = frame;
@@ -392,11 +461,44 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
             return late.isEmpty() ? ESettle::Clear : ESettle::Late;
         }
         if (m_owed.fnBarrierAnswered()) {
-            quietEnd = Clock::now() + quiet;
+            quietEnd = m_port.fnNow() + quiet;
             deadline = std::max(deadline, std::min(quietEnd, limit));
         }
     }
     return late.isEmpty() ? ESettle::Failed : ESettle::Late;
+}
+
+void CHCT_COMM_BASE::fnNoteStationHeard(const QByteArray& frame) {
+    std::uint8_t st = 0;
+    if (fnIsAsciiFrame(frame))
+        fnAsciiByte(frame, 1, st);
+    else if (!frame.isEmpty())
+        st = static_cast<std::uint8_t>(frame[0]);
+    m_silentStations.reset(st);
+    // The wildcard's request is answered by whichever drive hears it.
+    m_silentStations.reset(255);
+}
+
+int CHCT_COMM_BASE::fnAwaitOwnAnswer(const QByteArray& request, Clock::time_point deadline,
+                                     QByteArray& reply) {
+    // The request is owed from the moment it went out: a frame is its answer only when nothing
+    // else the station may still answer could have been given that frame.
+    fnNoteOwed(request);
+    QByteArray frame;
+    int got = 0;
+    while ((got = fnNextFrame(deadline, frame)) == 1) {
+        const COwedAnswers::EFrame kind = m_owed.fnTakeFrame(frame, m_nOp);
+        if (kind != COwedAnswers::EFrame::Noise) {
+            fnNoteAnswerSeen(frame);
+            fnNoteStationHeard(frame);
+        }
+        if (kind == COwedAnswers::EFrame::Own) {
+            reply = frame;
+            return 1;
+        }
+        fnNoteDropped(frame);
+    }
+    return got < 0 ? -1 : 0;
 }
 
 int CHCT_COMM_BASE::fnNextFrame(Clock::time_point deadline, QByteArray& frame) {
@@ -405,7 +507,7 @@ int CHCT_COMM_BASE::fnNextFrame(Clock::time_point deadline, QByteArray& frame) {
     for (;;) {
         if (searched ? fnTakeFrame(frame) : fnCutPlainFrame(frame))
             return 1;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - m_port.fnNow()).count();
         const int r = m_port.fnReadAvailable(buf, static_cast<int>(sizeof buf),
                                              left > 0 ? static_cast<int>(left) : 0, -1);
         if (r > 0) {
@@ -441,13 +543,15 @@ bool CHCT_COMM_BASE::fnCutPlainFrame(QByteArray& frame) {
         return true;
     }
     // Plain RTU frames have no marks: a frame is a run of bytes of a length that an owed request
-    // is answered with (or a refusal's 5) whose CRC is sound. The first such run is taken.
+    // is answered with (or a refusal's 5) whose CRC is sound and that could answer something owed. The
+    // first such run is taken.
     const std::vector<int> lengths = m_owed.fnAnswerLengths();
     const int n = static_cast<int>(m_plain.size());
     const auto* p = fnBytes(m_plain);
     for (int at = 0; at + 5 <= n; ++at) {
         for (const int len : lengths) {
-            if (len >= 5 && at + len <= n && fnCrcOk(p + at, len)) {
+            if (len >= 5 && at + len <= n && fnCrcOk(p + at, len) &&
+                m_owed.fnCouldAnswerAny(m_plain.mid(at, len))) {
                 frame = m_plain.mid(at, len);
                 m_plain.remove(0, at + len);
                 return true;
@@ -493,14 +597,26 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
     case ESettle::Failed:
         fnSetLastError(fnText(noReplyText));
         return false;
-    case ESettle::PortFailed:
+    case ESettle::PortSendFailed:
         return fnPortFailed(text::kSendFailed);
+    case ESettle::PortReadFailed:
+        return fnPortFailed(text::kReadError);
     case ESettle::Clear:
         break;
     }
+    const bool owesAny = m_owed.fnOwesAny(request);
     if (!fnScanSend(request))
         return fnPortFailed(nullptr);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_nReplyWait);
+    const auto deadline = m_port.fnNow() + std::chrono::milliseconds(m_nReplyWait);
+    if (owesAny) {
+        const int got = fnAwaitOwnAnswer(request, deadline, reply);
+        if (got > 0)
+            return true;
+        if (got < 0)
+            return fnPortFailed(text::kReadError);
+        fnSetLastError(fnText(noReplyText));
+        return false;
+    }
     QByteArray frame;
     int got = 0;
     while ((got = fnNextFrame(deadline, frame)) == 1) {
@@ -552,12 +668,17 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         return static_cast<int>(reply.size());
     case ESettle::Failed:
         return 0;
-    case ESettle::PortFailed:
+    case ESettle::PortSendFailed:
+        m_nBytesSent = 0;
+        return -1;
+    case ESettle::PortReadFailed:
         return -2;
     case ESettle::Clear:
         break;
     }
-    // Nothing is owed by this station: whatever arrived before this request is noise.
+    const bool owesAny = m_owed.fnOwesAny(request);
+    // Nothing is owed by this station but what a quiet line let pass: whatever arrived before
+    // this request is noise.
     m_port.fnPurgeInput();
     m_plain.clear();
     const int w = m_port.fnWrite(request.constData(), static_cast<int>(request.size()));
@@ -573,6 +694,12 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     const int reads = maxReads > 0 ? maxReads : 1 + m_nReadRepeats;
     const auto deadline = m_port.fnTransmitEnd(static_cast<int>(request.size())) +
                           std::chrono::milliseconds(fnSyncReplyWindowMs(reads));
+    if (owesAny) {
+        const int got = fnAwaitOwnAnswer(request, deadline, reply);
+        if (got <= 0)
+            reply.clear();
+        return got > 0 ? static_cast<int>(reply.size()) : got < 0 ? -2 : 0;
+    }
     const bool rtu = m_bRtu;
     reply.resize(expected);
     int got = m_port.fnReadUntil(reply.data(), expected, deadline, [&](const std::uint8_t* p, int n) {
@@ -608,9 +735,10 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
 // ---------------------------------------------------------------------------------------------
 // Retry wrappers
 
-template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
+template <class Body> bool CHCT_COMM_BASE::fnTry(std::uint8_t station, Body body) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const COpScope op(*this);
+    m_nOpStation = station;
     bool ok = false;
     // A try that got an answer (a refusal, a damaged reply) names the failure even when a later
     // try got nothing in time: the drive answered this request. A port that failed says so.
@@ -618,6 +746,9 @@ template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
     bool bAnswered = false;
     for (int i = 0; i < m_nTries && !ok; ++i) {
         ok = body();
+        // A port that failed is not tried again: its failure is the port's, whatever is owed.
+        if (!ok && fnLastFailure() == kPortFailed)
+            return false;
         if (!ok && fnLastFailure() == kAnswered) {
             bAnswered = true;
             answered = fnGetLastError();
@@ -627,26 +758,26 @@ template <class Body> bool CHCT_COMM_BASE::fnTry(Body body) {
         fnSetLastError(answered);
         fnSetFailureKind(kAnswered);
     }
-    m_bLineSilent = !ok && fnLastFailure() == kUnanswered;
+    m_silentStations.set(station, !ok && fnLastFailure() == kUnanswered);
     return ok;
 }
 
 bool CHCT_COMM_BASE::fnWriteReg(std::uint8_t station, std::uint16_t reg, std::uint16_t value) {
-    return fnTry([&] {
+    return fnTry(station, [&] {
         return m_bRtu ? _fnRtuWriteReg(station, reg, value, true) : _fnAsciiWriteReg(station, reg, value);
     });
 }
 
 bool CHCT_COMM_BASE::fnWriteRegs(std::uint8_t station, std::uint16_t reg, int count,
                                  const std::uint16_t* words) {
-    return fnTry([&] {
+    return fnTry(station, [&] {
         return m_bRtu ? _fnRtuWriteRegs(station, reg, count, words)
                       : _fnAsciiWriteRegs(station, reg, count, words);
     });
 }
 
 bool CHCT_COMM_BASE::fnReadRegs(std::uint8_t station, std::uint16_t reg, int count, std::uint16_t* words) {
-    return fnTry([&] {
+    return fnTry(station, [&] {
         return m_bRtu ? _fnRtuReadRegs(station, reg, count, words)
                       : _fnAsciiReadRegs(station, reg, count, words);
     });
@@ -675,7 +806,7 @@ bool CHCT_COMM_BASE::fnDownloadChunk(std::uint8_t station, std::uint8_t area, st
         fnSetLastError(fnText(text::kAsciiBlock));
         return false;
     }
-    return fnTry([&] { return _fnRtuDownloadChunk(station, area, index, count, words); });
+    return fnTry(station, [&] { return _fnRtuDownloadChunk(station, area, index, count, words); });
 }
 
 bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index,
@@ -686,6 +817,7 @@ bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area,
     }
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const COpScope op(*this);
+    m_nOpStation = station;
     return _fnRtuDownloadChunk(station, area, index, count, words);
 }
 
@@ -695,11 +827,11 @@ bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std:
         fnSetLastError(fnText(text::kAsciiBlock));
         return false;
     }
-    return fnTry([&] { return _fnRtuUploadChunk(station, area, index, count, words); });
+    return fnTry(station, [&] { return _fnRtuUploadChunk(station, area, index, count, words); });
 }
 
 bool CHCT_COMM_BASE::fnReadCfg(std::uint8_t station, std::uint16_t address, int count, std::uint16_t* words) {
-    return fnTry([&] {
+    return fnTry(station, [&] {
         return m_bRtu ? _fnRtuReadCfg(station, address, count, words)
                       : _fnAsciiReadCfg(station, address, count, words);
     });
@@ -709,7 +841,7 @@ bool CHCT_COMM_BASE::fnReadDevId(std::uint8_t station, std::uint16_t* family, st
                                  std::uint16_t* type) {
     if (!m_bRtu)
         return false;
-    return fnTry([&] { return _fnRtuReadDevId(station, family, series, type); });
+    return fnTry(station, [&] { return _fnRtuReadDevId(station, family, series, type); });
 }
 
 // ---------------------------------------------------------------------------------------------

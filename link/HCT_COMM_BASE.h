@@ -20,11 +20,13 @@
 #include <QStringList>
 
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,6 +43,8 @@ public:
     static constexpr std::int32_t kStateEnd = 20;
 
     CHCT_COMM_BASE();
+    // The link over another wire than a serial port of its own (a stand-in of the tests).
+    explicit CHCT_COMM_BASE(std::unique_ptr<CSerialPort> port);
     ~CHCT_COMM_BASE() override;
     CHCT_COMM_BASE(const CHCT_COMM_BASE&) = delete;
     CHCT_COMM_BASE& operator=(const CHCT_COMM_BASE&) = delete;
@@ -68,6 +72,9 @@ public:
     // no request), newest last; the most recent kDropLogLines.
     QStringList fnGetDropLog() const;
     static constexpr int kDropLogLines = 64;
+    // Forgets what the drives behind the port at the path still owe, at every setting (all ports
+    // for an empty path): another drive, or another stand-in for one, has taken its place.
+    static void stFnForgetOwedAnswers(const QString& path = QString());
 
     bool fnIsOpen() const { return m_bOpen.load(); }
     bool fnIsRtu() const { return m_bRtu; }
@@ -190,7 +197,8 @@ protected:
     void fnWake();
     void fnDrainWake();
 
-    CSerialPort m_port;
+    std::unique_ptr<CSerialPort> m_pPortOwned;
+    CSerialPort& m_port;
     std::atomic<bool> m_bOpen{false};
     std::atomic<bool> m_bRtu{true};
     std::atomic<bool> m_bPortReady{false}; // the last set-up succeeded
@@ -214,7 +222,7 @@ protected:
 private:
     // Runs a request body up to three times under the link's lock, which the whole request holds
     // so that no other thread's exchange comes between its tries.
-    template <class Body> bool fnTry(Body body);
+    template <class Body> bool fnTry(std::uint8_t station, Body body);
     // Writes the request, the gathered bytes of the reply search and the input before it
     // dropped; false with the send text when the write fails.
     bool fnScanSend(const QByteArray& request);
@@ -233,15 +241,23 @@ private:
 
     // The answers owed after a time-out, and the rule the exchanges keep about them
     // (link/README.md, "After a time-out"). All under the link's lock.
-    enum class ESettle { Clear, Late, Failed, PortFailed };
+    enum class ESettle { Clear, Late, Failed, PortSendFailed, PortReadFailed };
     void fnNoteOwed(const QByteArray& request);
     // Before a request goes out while its station owes answers: the try's barrier and the frames
     // up to the point where nothing is owed. Clear when the request may go out; Late when an
     // earlier try's own answer came (in late); Failed when the line did not clear in the try's
-    // window and no late answer came; PortFailed when the port failed.
+    // window and no late answer came; PortSendFailed or PortReadFailed when the port failed.
     ESettle fnSettleOwed(const QByteArray& request, QByteArray& late);
+    // After a request went out while its station may still answer entries presumed answered
+    // (COwedAnswers::fnLineQuiet): reads frames until the deadline and takes the first one that
+    // only the request could have been given. 1 with the reply, 0 on time-out (the request stays
+    // owed), -1 when the port failed.
+    int fnAwaitOwnAnswer(const QByteArray& request, std::chrono::steady_clock::time_point deadline,
+                         QByteArray& reply);
     // A frame that answered a request: whether the peer knows the drive's own functions.
     void fnNoteAnswerSeen(const QByteArray& frame);
+    // A frame that answered a request of its station: the station is not silent.
+    void fnNoteStationHeard(const QByteArray& frame);
     // The next whole frame before the deadline: 1, 0 on time-out, -1 when the port failed.
     int fnNextFrame(std::chrono::steady_clock::time_point deadline, QByteArray& frame);
     // Cuts the first frame out of the plain bytes gathered (ASCII by its ":" and CR LF; plain RTU
@@ -259,9 +275,18 @@ private:
     // A frame of the drive's own functions has come since the port was set up: barriers of those
     // functions are answered by this peer.
     bool m_bOwnFunctionsAnswered = false;
-    // The last request got nothing at all from the drive in all its tries, and nothing has come
-    // since.
-    bool m_bLineSilent = false;
+    // The stations whose last request got nothing at all from the drive in all its tries, and
+    // that have sent nothing since.
+    std::bitset<256> m_silentStations;
+    // The station of the request under way (fnTry).
+    std::uint8_t m_nOpStation = 0;
+    // What is owed survives a close and an open of the same port at the same settings: the drive
+    // does not know that the port was reopened, and answers what it received all the same.
+    // Saved under the port's path and settings, taken back by the set-up at those settings.
+    void fnSaveOwed();
+    void fnRestoreOwed();
+    QString fnOwedKey() const;
+    QString m_strPortPath;
     // The request whose try last settled owed answers.
     std::uint64_t m_nSettledOp = 0;
     std::uint64_t m_nOp = 0;      // the request under way (fnTry)

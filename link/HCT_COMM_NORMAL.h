@@ -7,6 +7,8 @@
 class CHCT_COMM_NORMAL : public CHCT_COMM {
 public:
     CHCT_COMM_NORMAL() = default;
+    // The link over another wire than a serial port of its own (a stand-in of the tests).
+    explicit CHCT_COMM_NORMAL(std::unique_ptr<CSerialPort> port) : CHCT_COMM(std::move(port)) {}
     ~CHCT_COMM_NORMAL() override;
 
     bool fnAutoDetect(int nPort, int& station, int& nBaudIndex, int& nProtocolIndex) override;

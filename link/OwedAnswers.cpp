@@ -72,41 +72,52 @@ void COwedAnswers::fnNoteRequest(const QByteArray& request, std::uint64_t op) {
 bool COwedAnswers::fnMayGoOut(const QByteArray& request) const {
     const std::uint8_t st = fnStationOf(request);
     return std::none_of(m_entries.begin(), m_entries.end(),
-                        [&](const CEntry& e) { return stFnSameStation(e, st); });
+                        [&](const CEntry& e) { return !e.presumed && stFnSameStation(e, st); });
+}
+
+bool COwedAnswers::fnOwesAny(const QByteArray& request) const {
+    const std::uint8_t st = fnStationOf(request);
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const CEntry& e) { return stFnSameStation(e, st); });
 }
 
 bool COwedAnswers::fnChooseBarrier(const QByteArray& request, bool bOwnFunctions, QByteArray& barrier) const {
     const std::uint8_t st = fnStationOf(request);
     const std::vector<QByteArray> candidates =
         fnBarrierCandidates(fnIsAsciiFrame(request), st, bOwnFunctions);
-    // The newest owed entry that could be given the candidate's answer (-1: none), and whether an
-    // owed request could be.
-    const auto newestSharing = [&](const QByteArray& c, bool& requestShares) {
+    // The earliest owed entry that could be given the candidate's answer (-1: none), and whether
+    // an owed request could be.
+    const auto earliestSharing = [&](const QByteArray& c, bool& requestShares) {
         requestShares = false;
         CRequestShape shape;
         fnRequestShape(c, shape);
-        int newest = -1;
+        int earliest = -1;
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             const CEntry& e = m_entries[i];
             if (!fnMayShareAnAnswer(shape, e.shape))
                 continue;
-            newest = static_cast<int>(i);
+            if (earliest < 0)
+                earliest = static_cast<int>(i);
             requestShares = requestShares || !e.barrier;
         }
-        return newest;
+        return earliest;
     };
+    // A shape nothing owed shares: its answer settles everything before it. Otherwise the answer
+    // of a shape already owed settles through the earliest entry of that shape, so the shape
+    // whose earliest entry is the latest settles the most, and a drive that lost answers of
+    // every shape is still caught up with.
     int best = -1;
-    int bestNewest = 0;
+    int bestEarliest = -1;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         bool requestShares = false;
-        const int newest = newestSharing(candidates[i], requestShares);
-        if (newest < 0) {
+        const int earliest = earliestSharing(candidates[i], requestShares);
+        if (earliest < 0) {
             barrier = candidates[i];
             return true;
         }
-        if (!requestShares && (best < 0 || newest < bestNewest)) {
+        if (!requestShares && earliest > bestEarliest) {
             best = static_cast<int>(i);
-            bestNewest = newest;
+            bestEarliest = earliest;
         }
     }
     if (best < 0)
@@ -158,8 +169,13 @@ COwedAnswers::EFrame COwedAnswers::fnTakeFrame(const QByteArray& frame, std::uin
 }
 
 void COwedAnswers::fnLineQuiet() {
-    if (!m_tryBarrier.isEmpty())
-        fnSettleThrough(m_entries.size(), fnStationOf(m_tryBarrier));
+    if (!m_tryBarrier.isEmpty()) {
+        const std::uint8_t st = fnStationOf(m_tryBarrier);
+        for (CEntry& e : m_entries) {
+            if (stFnSameStation(e, st))
+                e.presumed = true;
+        }
+    }
     m_bBarrierAnswered = false;
 }
 
@@ -171,4 +187,9 @@ std::vector<int> COwedAnswers::fnAnswerLengths() const {
             lengths.push_back(n);
     }
     return lengths;
+}
+
+bool COwedAnswers::fnCouldAnswerAny(const QByteArray& frame) const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const CEntry& e) { return fnCouldAnswer(e.frame, frame); });
 }

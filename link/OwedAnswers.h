@@ -31,8 +31,14 @@ public:
     // A request whose answer may still come: a try that timed out, or a request sent without
     // waiting for its answer. op names the request (all its tries) it was sent for.
     void fnNoteRequest(const QByteArray& request, std::uint64_t op);
-    // Whether the request may go out: nothing is owed by its station (nor by the wildcard 255).
+    // Whether the request may go out: nothing is owed by its station (nor by the wildcard 255)
+    // that the line has not been seen quiet after. Entries presumed answered by a quiet line
+    // still count for what a frame could be, so a request that goes out past them has its answer
+    // believed only by the rule of fnTakeFrame.
     bool fnMayGoOut(const QByteArray& request) const;
+    // Whether anything at all may still be answered by the request's station, presumed entries
+    // included: the request's answer must then be taken by fnTakeFrame.
+    bool fnOwesAny(const QByteArray& request) const;
 
     // The barrier of one try of the request: a harmless read to its station whose answer no owed
     // entry could be given, the standard reads first; the drive's own functions only when
@@ -54,13 +60,17 @@ public:
     // Whether a frame that could be the answer of the try's barrier has come: from then on, once
     // the line stays quiet for a reply wait, the backlog is over (fnLineQuiet).
     bool fnBarrierAnswered() const { return m_bBarrierAnswered; }
-    // The line stayed quiet after the try's barrier was answered: nothing of its station is owed
-    // any more.
+    // The line stayed quiet after the try's barrier was answered: the station's entries are
+    // presumed answered (or lost), so that a request may go out; they still take the frames that
+    // could be theirs, since a quiet line proves nothing about a drive that answers slowly.
     void fnLineQuiet();
 
     // The lengths of the frames that could answer what is owed (a refusal's among them), for
     // cutting frames out of plain bytes.
     std::vector<int> fnAnswerLengths() const;
+    // Whether the frame could be the answer of anything owed (a run of plain bytes whose check
+    // happens to be sound is not cut out as a frame unless it could be).
+    bool fnCouldAnswerAny(const QByteArray& frame) const;
 
 private:
     struct CEntry {
@@ -68,6 +78,7 @@ private:
         std::uint64_t op = 0;
         bool barrier = false;
         frames::CRequestShape shape;
+        bool presumed = false; // the line was seen quiet after it (fnLineQuiet)
     };
     // Whether an entry is of the station (either of them the wildcard).
     static bool stFnSameStation(const CEntry& e, std::uint8_t station);

@@ -2,7 +2,8 @@
 
 // A serial port over termios: raw mode, the link's character formats, any bit rate (rates
 // without a termios constant through the Linux custom-rate call), and reads bounded by the
-// time-outs the link sets.
+// time-outs the link sets. The link reaches the wire only through the virtual operations, so
+// that a stand-in for the wire and its clock can take the port's place.
 
 #include "link/SerialFrames.h"
 
@@ -15,19 +16,19 @@
 class CSerialPort {
 public:
     CSerialPort() = default;
-    ~CSerialPort();
+    virtual ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
     // Opens the device for reading and writing, not shared with other openers. 0 or an errno.
-    int fnOpen(const QString& path);
-    void fnClose();
-    bool fnIsOpen() const { return m_fd >= 0; }
+    virtual int fnOpen(const QString& path);
+    virtual void fnClose();
+    virtual bool fnIsOpen() const { return m_fd >= 0; }
 
     // Raw mode, bit rate, character format, no flow control, receiver on, modem lines ignored.
     // The driver is asked for low latency where it offers it (a USB serial adapter otherwise
     // holds received bytes back for its latency timer, 16 ms by default). 0 or an errno.
-    int fnSetup(std::uint32_t bitRate, const frames::CharFormat& format);
+    virtual int fnSetup(std::uint32_t bitRate, const frames::CharFormat& format);
     // Read time-outs in ms, as the link sets them up: the total of one read (the exchanges
     // build their reply wait from it) and the interval between bytes (kept with the settings; a
     // read here ends by its deadline).
@@ -38,29 +39,31 @@ public:
     int fnReadTotalMs() const { return m_readTotalMs; }
     void fnSetWriteTimeout(int totalMs) { m_writeTotalMs = totalMs; }
     // Discards both queues.
-    void fnPurge();
+    virtual void fnPurge();
     // Discards what has arrived and not been read.
-    void fnPurgeInput();
+    virtual void fnPurgeInput();
 
     // Writes all bytes within the write time-out: the count written, or -errno.
-    int fnWrite(const void* data, int n);
+    virtual int fnWrite(const void* data, int n);
     // Reads until n bytes have come or the deadline has passed: the count, or -errno. A port
     // whose other end has gone reports -EIO. When given, complete sees the bytes gathered so
     // far after each read and ends the read early once they hold a whole frame (a refusal is
     // shorter than the reply that was asked for).
     using Complete = std::function<bool(const std::uint8_t* data, int n)>;
-    int fnReadUntil(void* data, int n, std::chrono::steady_clock::time_point deadline,
-                    const Complete& complete = Complete());
+    virtual int fnReadUntil(void* data, int n, std::chrono::steady_clock::time_point deadline,
+                            const Complete& complete = Complete());
     // When n bytes written just now will have left the line, at the port's bit rate and
     // character format.
-    std::chrono::steady_clock::time_point fnTransmitEnd(int n) const;
+    virtual std::chrono::steady_clock::time_point fnTransmitEnd(int n) const;
+    // The clock every deadline of the link is counted on.
+    virtual std::chrono::steady_clock::time_point fnNow() const { return std::chrono::steady_clock::now(); }
     // Waits up to waitMs for input on the port or on wakeFd (when not negative) and reads what
     // has arrived, at most n bytes: the count, 0 when nothing came, or -errno.
-    int fnReadAvailable(void* data, int n, int waitMs, int wakeFd);
+    virtual int fnReadAvailable(void* data, int n, int waitMs, int wakeFd);
     // Waits up to waitMs for the port to go away (its other end hung up, the device gone) or for
     // input on wakeFd (when not negative), without taking any input of the port: -errno when the
     // port has gone, 0 otherwise.
-    int fnWaitGone(int waitMs, int wakeFd);
+    virtual int fnWaitGone(int waitMs, int wakeFd);
 
 private:
     int m_fd = -1;

@@ -1,5 +1,7 @@
 #include "PeerProcess.h"
 
+#include "link/HCT_COMM_BASE.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -61,6 +63,9 @@ bool CPeerProcess::fnStart(const QString& program, const QStringList& args, int 
         fnStop();
         return false;
     }
+    // A new peer at a path an earlier one had (the kernel gives pseudo-terminal numbers again)
+    // owes nothing that the earlier one did.
+    CHCT_COMM_BASE::stFnForgetOwedAnswers(m_path);
     return true;
 }
 

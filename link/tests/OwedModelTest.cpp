@@ -1,0 +1,654 @@
+// The link's rule about late answers checked against a model of the drive, on a clock of the
+// test's own: the link's real exchange code runs over a stand-in wire, so a minute of drive time
+// costs microseconds. The model answers in order, one answer a request, and at random loses a
+// request or an answer, holds its queue (up to 600 s), answers at any pace (up to 2 s an answer),
+// refuses, damages a frame, goes silent for good, shares the bus with a second station, or has
+// its port closed and opened again. On every request the invariant is checked: a word is
+// reported as read only if the drive sent it for that request, and a write is reported done only
+// if the drive took it. A dead drive fails each request within 3 s, and once the drive has
+// answered everything and answers promptly again, the next request goes through.
+//
+// MOVIK_OWED_MODEL_SEEDS=N runs N seeds (the long mode); MOVIK_OWED_MODEL_SEED=S replays one, and
+// MOVIK_OWED_MODEL_TRACE=1 prints what went over the wire when.
+
+#include "drivesim/SimWire.h"
+#include "link/ComPortPaths.h"
+#include "link/HCT_COMM.h"
+#include "link/HCT_COMM_NORMAL.h"
+#include "link/SerialFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace owedmodel {
+
+using Clock = std::chrono::steady_clock;
+using Bytes = simwire::Bytes;
+using std::chrono::milliseconds;
+
+constexpr int kModelPort = 41;
+
+bool fnTracing() {
+    static const bool on = std::getenv("MOVIK_OWED_MODEL_TRACE") != nullptr;
+    return on;
+}
+constexpr std::uint8_t kStation = 1;
+constexpr std::uint8_t kOtherStation = 3;
+
+enum class ELink { Cn4, Cn3, Cn3Ascii };
+
+const char* fnLinkName(ELink k) {
+    return k == ELink::Cn4 ? "CN4" : k == ELink::Cn3 ? "CN3" : "CN3 ASCII";
+}
+
+// What the drive did with one request it took.
+struct CTaken {
+    std::uint64_t op = 0; // the test's operation under way when the request was written
+    Bytes body;           // the request without its check
+    bool answered = false;
+    std::vector<std::uint16_t> words; // the words its answer carried
+};
+
+// One drive on the bus. Its answers leave in the order of the requests, each at the earliest
+// after its request, the drive's pace and any hold of its queue.
+struct CModelDrive {
+    std::uint8_t station = kStation;
+    bool ownFunctions = true;
+    double pLoseRequest = 0, pLoseAnswer = 0, pRefuse = 0, pDamage = 0;
+    int paceMaxMs = 0;   // the most between two answers
+    int answerMinMs = 1; // the least from a request to its answer
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> holds;
+    Clock::time_point silentFrom = Clock::time_point::max();
+    Clock::time_point lastAnswer{};
+    std::uint16_t serial = 0x1000; // every word a read returns is new
+    std::vector<CTaken> taken;
+
+    void fnPrompt() {
+        pLoseRequest = pLoseAnswer = pRefuse = pDamage = 0;
+        paceMaxMs = 0;
+        holds.clear();
+        silentFrom = Clock::time_point::max();
+    }
+};
+
+// The wire between the link and the drives, with the test's clock.
+class CModelWire : public CSerialPort {
+public:
+    CModelWire(std::mt19937_64& rng, ELink link, std::vector<CModelDrive>& drives)
+        : m_rng(rng), m_link(link), m_drives(drives) {}
+
+    Clock::time_point m_now = Clock::time_point{} + std::chrono::hours(1);
+    std::uint64_t m_op = 0;
+    bool m_bFailed = false;         // the port has gone
+    std::int64_t m_charNs = 11'936; // 921,600 bit/s, 11 bits a character
+
+    int fnOpen(const QString&) override {
+        m_bOpen = true;
+        // What came while the port was closed is gone.
+        fnArrive();
+        m_input.clear();
+        return 0;
+    }
+    void fnClose() override {
+        fnArrive();
+        m_input.clear();
+        m_bOpen = false;
+    }
+    bool fnIsOpen() const override { return m_bOpen; }
+    int fnSetup(std::uint32_t bitRate, const frames::CharFormat&) override {
+        m_charNs = static_cast<std::int64_t>(11'000'000'000LL / std::max<std::uint32_t>(bitRate, 1));
+        return 0;
+    }
+    void fnPurge() override { fnPurgeInput(); }
+    void fnPurgeInput() override {
+        fnArrive();
+        if (fnTracing() && !m_input.empty())
+            fprintf(stderr, "           purge %zu bytes\n", m_input.size());
+        m_input.clear();
+    }
+    Clock::time_point fnNow() const override { return m_now; }
+    Clock::time_point fnTransmitEnd(int n) const override {
+        return m_now + std::chrono::nanoseconds(n * m_charNs);
+    }
+
+    int fnWrite(const void* data, int n) override {
+        if (m_bFailed)
+            return -EIO;
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        if (fnTracing())
+            fprintf(stderr, "%10.3f op %llu write %s\n", fnMs(m_now), (unsigned long long)m_op,
+                    simwire::hex(p, n).c_str());
+        fnHear(Bytes(p, p + n), fnTransmitEnd(n));
+        return n;
+    }
+    int fnReadAvailable(void* data, int n, int waitMs, int) override {
+        if (m_bFailed)
+            return -EIO;
+        fnArrive();
+        if (m_input.empty()) {
+            const Clock::time_point limit = m_now + milliseconds(std::max(waitMs, 0));
+            if (m_arrivals.empty() || m_arrivals.front().first > limit) {
+                m_now = limit;
+                return 0;
+            }
+            m_now = m_arrivals.front().first;
+            fnArrive();
+        }
+        const int k = std::min<int>(n, static_cast<int>(m_input.size()));
+        std::copy_n(m_input.begin(), k, static_cast<std::uint8_t*>(data));
+        m_input.erase(m_input.begin(), m_input.begin() + k);
+        return k;
+    }
+    int fnReadUntil(void* data, int n, Clock::time_point deadline, const Complete& complete) override {
+        if (m_bFailed)
+            return -EIO;
+        auto* out = static_cast<std::uint8_t*>(data);
+        int got = 0;
+        for (;;) {
+            fnArrive();
+            while (got < n && !m_input.empty()) {
+                out[got++] = m_input.front();
+                m_input.pop_front();
+            }
+            if (got == n || (got > 0 && complete && complete(out, got)))
+                return got;
+            if (m_arrivals.empty() || m_arrivals.front().first > deadline) {
+                m_now = std::max(m_now, deadline);
+                return got;
+            }
+            m_now = std::max(m_now, m_arrivals.front().first);
+        }
+    }
+    int fnWaitGone(int waitMs, int wakeFd) override {
+        // The worker's watch: only its wake-up matters here, in real time.
+        if (wakeFd >= 0) {
+            pollfd pf{wakeFd, POLLIN, 0};
+            ::poll(&pf, 1, waitMs);
+        }
+        return 0;
+    }
+
+    // Lets drive time pass with the link idle.
+    void fnIdle(milliseconds ms) { m_now += ms; }
+    // The time the last answer on its way arrives.
+    Clock::time_point fnLastArrival() const { return m_arrivals.empty() ? m_now : m_arrivals.back().first; }
+
+private:
+    double fnChance() { return std::uniform_real_distribution<double>(0, 1)(m_rng); }
+
+    static double fnMs(Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - (Clock::time_point{} + std::chrono::hours(1)))
+            .count();
+    }
+    // Moves the bytes that have arrived by now to the input (nothing arrives while closed).
+    void fnArrive() {
+        while (!m_arrivals.empty() && m_arrivals.front().first <= m_now) {
+            if (fnTracing())
+                fprintf(stderr, "%10.3f arrive%s %s\n", fnMs(m_arrivals.front().first),
+                        m_bOpen ? "" : " (closed)", simwire::hex(m_arrivals.front().second).c_str());
+            if (m_bOpen)
+                m_input.insert(m_input.end(), m_arrivals.front().second.begin(),
+                               m_arrivals.front().second.end());
+            m_arrivals.pop_front();
+        }
+    }
+
+    // The request as bytes without its check, in either framing; false for a damaged one.
+    bool fnBody(const Bytes& frame, Bytes& body) const {
+        if (m_link == ELink::Cn3Ascii) {
+            if (frame.size() < 5 || frame.front() != ':')
+                return false;
+            if (!simwire::asciiDecode(std::string(frame.begin() + 1, frame.end() - 2), body) ||
+                body.size() < 2)
+                return false;
+            const std::uint8_t l = body.back();
+            body.pop_back();
+            return simwire::lrc(body.data(), body.size()) == l;
+        }
+        if (!simwire::crc16Ok(frame))
+            return false;
+        body.assign(frame.begin(), frame.end() - 2);
+        return body.size() >= 2;
+    }
+
+    static void fnPut(Bytes& b, std::uint16_t w) {
+        b.push_back(static_cast<std::uint8_t>(w >> 8));
+        b.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    }
+
+    // The answer's body; false when the drive refuses the request.
+    static bool fnAnswer(CModelDrive& d, const Bytes& q, Bytes& a, std::vector<std::uint16_t>& words) {
+        const std::uint8_t fc = q[1];
+        a = {q[0], fc};
+        const auto fresh = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                words.push_back(d.serial);
+                fnPut(a, d.serial++);
+            }
+        };
+        switch (fc) {
+        case 0x03: {
+            const int n = q.size() >= 6 ? (q[4] << 8 | q[5]) : 0;
+            a.push_back(static_cast<std::uint8_t>(2 * n));
+            fresh(n);
+            return n >= 1 && n <= 125;
+        }
+        case 0x06:
+            a.assign(q.begin(), q.begin() + 6);
+            return true;
+        case 0x10:
+            a.insert(a.end(), q.begin() + 2, q.begin() + 6);
+            return true;
+        default:
+            break;
+        }
+        if (!d.ownFunctions)
+            return false;
+        switch (fc) {
+        case 0x67:
+            a.push_back(6);
+            fresh(3);
+            return true;
+        case 0xF0:
+            a.push_back(32);
+            fresh(16);
+            return true;
+        case 0xF5: // area, index
+            a.insert(a.end(), q.begin() + 3, q.begin() + 6);
+            return true;
+        case 0xF6: {
+            const int n = q.size() >= 7 ? q[6] : 0;
+            a.push_back(static_cast<std::uint8_t>(2 * n + 3));
+            a.insert(a.end(), q.begin() + 3, q.begin() + 6);
+            fresh(n);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    Bytes fnFrame(const Bytes& body) const {
+        if (m_link == ELink::Cn3Ascii) {
+            const std::string s = simwire::asciiFrame(body);
+            return Bytes(s.begin(), s.end());
+        }
+        Bytes f = body;
+        simwire::appendCrc16(f);
+        return m_link == ELink::Cn4 ? simwire::wrapCn4(0, f) : f;
+    }
+
+    // Each drive of the request's station takes it (or loses it) and answers in its turn.
+    void fnHear(const Bytes& frame, Clock::time_point at) {
+        Bytes q;
+        if (!fnBody(frame, q))
+            return;
+        for (CModelDrive& d : m_drives) {
+            if (q[0] != d.station && q[0] != 255)
+                continue;
+            if (fnChance() < d.pLoseRequest)
+                continue;
+            CTaken t{m_op, q, false, {}};
+            Bytes a;
+            const bool ok = fnAnswer(d, q, a, t.words);
+            if (!ok) {
+                t.words.clear();
+                const std::uint8_t fc = q[1];
+                a = {q[0], static_cast<std::uint8_t>(fc & 0x80 ? fc & 0x7F : fc | 0x80), 0x01};
+            } else if (fnChance() < d.pRefuse) {
+                t.words.clear();
+                a = {q[0], static_cast<std::uint8_t>(q[1] & 0x80 ? q[1] & 0x7F : q[1] | 0x80), 0x04};
+            }
+            // The turn of the answer: after the request, the drive's pace and its holds.
+            const int pace = d.paceMaxMs > 0 ? std::uniform_int_distribution<int>(0, d.paceMaxMs)(m_rng) : 0;
+            Clock::time_point when =
+                std::max(at + milliseconds(d.answerMinMs), d.lastAnswer + milliseconds(pace));
+            for (bool held = true; held;) {
+                held = false;
+                for (const auto& h : d.holds) {
+                    if (when >= h.first && when < h.second) {
+                        when = h.second;
+                        held = true;
+                    }
+                }
+            }
+            // The next answer starts after this one has left.
+            d.lastAnswer =
+                when + std::chrono::nanoseconds(static_cast<std::int64_t>(fnFrame(a).size()) * m_charNs);
+            const bool answered = when < d.silentFrom && fnChance() >= d.pLoseAnswer;
+            t.answered = answered && !t.words.empty();
+            d.taken.push_back(t);
+            if (!answered)
+                continue;
+            Bytes bytes = fnFrame(a);
+            if (fnChance() < d.pDamage)
+                bytes[bytes.size() / 2] ^= 0x5A;
+            const Clock::time_point arrives =
+                when + std::chrono::nanoseconds(static_cast<std::int64_t>(bytes.size()) * m_charNs);
+            const auto pos =
+                std::upper_bound(m_arrivals.begin(), m_arrivals.end(), arrives,
+                                 [](Clock::time_point t0, const auto& e) { return t0 < e.first; });
+            // Now and then an answer comes in two pieces.
+            if (bytes.size() > 4 && fnChance() < 0.1) {
+                const std::size_t cut = bytes.size() / 3;
+                const auto p2 = m_arrivals.insert(pos, {arrives, Bytes(bytes.begin() + cut, bytes.end())});
+                m_arrivals.insert(
+                    p2, {arrives - std::chrono::microseconds(50), Bytes(bytes.begin(), bytes.begin() + cut)});
+            } else {
+                m_arrivals.insert(pos, {arrives, bytes});
+            }
+        }
+    }
+
+    std::mt19937_64& m_rng;
+    ELink m_link;
+    std::vector<CModelDrive>& m_drives;
+    bool m_bOpen = false;
+    std::deque<std::pair<Clock::time_point, Bytes>> m_arrivals; // in the order they arrive
+    std::deque<std::uint8_t> m_input;
+};
+
+template <class Link> class CModelLink : public Link {
+public:
+    explicit CModelLink(std::unique_ptr<CSerialPort> wire) : Link(std::move(wire)) {}
+};
+
+int fnBaudIndex(ELink) {
+    return 7;
+}
+int fnProtocolIndex(ELink k) {
+    return k == ELink::Cn3Ascii ? 3 : 6;
+}
+
+// One seeded run: its faults, the requests and what every one of them got.
+class CModelRun {
+public:
+    CModelRun(std::uint64_t seed) : m_seed(seed), m_rng(seed) {
+        const int kind = static_cast<int>(m_rng() % 3);
+        m_kind = static_cast<ELink>(kind);
+        CModelDrive d;
+        d.ownFunctions = m_kind != ELink::Cn3Ascii && fnChance() < 0.8;
+        fnPickFaults(d);
+        m_drives.push_back(d);
+        // A second drive on the bus, or an absent second station.
+        m_bSecond = fnChance() < 0.3;
+        m_bAskOther = m_bSecond || fnChance() < 0.3;
+        if (m_bSecond) {
+            CModelDrive other = d;
+            other.station = kOtherStation;
+            fnPickFaults(other);
+            m_drives.push_back(other);
+        }
+        auto wire = std::make_unique<CModelWire>(m_rng, m_kind, m_drives);
+        m_wire = wire.get();
+        if (m_kind == ELink::Cn4)
+            m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::move(wire));
+        else
+            m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::move(wire));
+    }
+
+    std::string fnDescribe() const {
+        std::ostringstream s;
+        s << "seed " << m_seed << " (replay: MOVIK_OWED_MODEL_SEED=" << m_seed << "), " << fnLinkName(m_kind)
+          << (m_drives[0].ownFunctions ? "" : ", standard functions only")
+          << (m_bSecond     ? ", two drives"
+              : m_bAskOther ? ", an absent second station"
+                            : "");
+        return s.str();
+    }
+
+    // Runs the requests; the first broken promise, or an empty text.
+    std::string fnRun(int ops) {
+        CHCT_COMM_BASE::stFnForgetOwedAnswers();
+        CComPortPaths::stFnSetPath(kModelPort, QStringLiteral("/model/drive"));
+        if (m_link->fnOpen(kModelPort, fnBaudIndex(m_kind), fnProtocolIndex(m_kind)) != 1)
+            return "the link did not open";
+        for (int i = 0; i < ops && m_failure.empty(); ++i)
+            fnOneOp(i);
+        if (m_failure.empty())
+            fnCheckLive();
+        m_link->fnClose(false);
+        return m_failure;
+    }
+
+private:
+    double fnChance() { return std::uniform_real_distribution<double>(0, 1)(m_rng); }
+    int fnInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+    void fnPickFaults(CModelDrive& d) {
+        const double lossy[] = {0, 0, 0.02, 0.1};
+        d.pLoseRequest = lossy[fnInt(0, 3)];
+        d.pLoseAnswer = lossy[fnInt(0, 3)];
+        d.pRefuse = fnChance() < 0.3 ? 0.05 : 0;
+        d.pDamage = fnChance() < 0.3 ? 0.03 : 0;
+        const int paces[] = {0, 0, 50, 320, 600, 2000};
+        d.paceMaxMs = paces[fnInt(0, 5)];
+        d.answerMinMs = fnInt(1, 30);
+        // Holds of the queue over the first ten minutes of the run, some long.
+        const Clock::time_point start = Clock::time_point{} + std::chrono::hours(1);
+        for (int h = fnInt(0, 6); h > 0; --h) {
+            const auto at = start + milliseconds(fnInt(0, 600'000));
+            const int len = fnChance() < 0.2 ? fnInt(30'000, 600'000) : fnInt(100, 20'000);
+            d.holds.emplace_back(at, at + milliseconds(len));
+        }
+        if (fnChance() < 0.1)
+            d.silentFrom = start + milliseconds(fnInt(0, 300'000));
+    }
+
+    CModelDrive* fnDrive(std::uint8_t st) {
+        for (CModelDrive& d : m_drives)
+            if (d.station == st)
+                return &d;
+        return nullptr;
+    }
+
+    // Whether the drive took a request of this operation with this body, and (for a read) sent
+    // exactly these words for it.
+    bool fnSent(std::uint8_t st, const Bytes& body, const std::vector<std::uint16_t>* words) {
+        const CModelDrive* d = fnDrive(st);
+        if (!d)
+            return false;
+        return std::any_of(d->taken.begin(), d->taken.end(), [&](const CTaken& t) {
+            return t.op == m_wire->m_op && t.body == body && (!words || (t.answered && t.words == *words));
+        });
+    }
+
+    void fnFail(const std::string& what) {
+        if (m_failure.empty())
+            m_failure = what;
+    }
+
+    static Bytes fnHead(std::uint8_t st, std::uint8_t fc, std::initializer_list<std::uint16_t> words) {
+        Bytes b{st, fc};
+        for (std::uint16_t w : words) {
+            b.push_back(static_cast<std::uint8_t>(w >> 8));
+            b.push_back(static_cast<std::uint8_t>(w & 0xFF));
+        }
+        return b;
+    }
+
+    // Whether the drive of the station can no longer answer anything (or is not there).
+    bool fnDead(std::uint8_t st) const {
+        for (const CModelDrive& d : m_drives)
+            if (d.station == st)
+                return m_wire->m_now >= d.silentFrom;
+        return true;
+    }
+
+    void fnOneOp(int i) {
+        m_wire->m_op = static_cast<std::uint64_t>(i) + 1;
+        const int pick = fnInt(0, 99);
+        // Drive time passes between requests: mostly little, now and then minutes.
+        if (pick < 8) {
+            m_wire->fnIdle(milliseconds(fnChance() < 0.2 ? fnInt(10'000, 200'000) : fnInt(0, 5'000)));
+            return;
+        }
+        if (pick < 12) {
+            m_link->fnClose(false);
+            m_wire->fnIdle(milliseconds(fnInt(0, 3'000)));
+            if (m_link->fnOpen(kModelPort, fnBaudIndex(m_kind), fnProtocolIndex(m_kind)) != 1)
+                fnFail("the link did not open again");
+            return;
+        }
+        const std::uint8_t st = m_bAskOther && fnChance() < 0.25 ? kOtherStation : kStation;
+        const bool own = fnDrive(kStation)->ownFunctions && m_kind != ELink::Cn3Ascii;
+        const bool dead = fnDead(st);
+        const Clock::time_point start = m_wire->m_now;
+        std::ostringstream what;
+        what << "request " << i + 1 << " to station " << int(st) << ": ";
+        const int kind = fnInt(0, own ? 7 : 3);
+        bool ok = false;
+        if (kind <= 1) {
+            // Register reads, P3-00 alone among them (what going online reads first).
+            const std::uint16_t reg = kind == 0 ? 0x0300 : static_cast<std::uint16_t>(0x2000 + fnInt(0, 7));
+            const int n = kind == 0 ? 1 : fnInt(1, 10);
+            std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+            ok = m_link->fnReadRegs(st, reg, n, words.data());
+            what << "read of " << n << " at " << std::hex << reg;
+            if (ok && !fnSent(st, fnHead(st, 0x03, {reg, static_cast<std::uint16_t>(n)}), &words))
+                fnFail(what.str() + " reported words the drive did not send for it");
+        } else if (kind == 2) {
+            const auto reg = static_cast<std::uint16_t>(0x2100 + fnInt(0, 3));
+            const auto value = static_cast<std::uint16_t>(fnInt(0, 0xFFFF));
+            ok = m_link->fnWriteReg(st, reg, value);
+            what << "write of " << std::hex << reg;
+            if (ok && !fnSent(st, fnHead(st, 0x06, {reg, value}), nullptr))
+                fnFail(what.str() + " reported done, but the drive did not take it");
+        } else if (kind == 3) {
+            const auto reg = static_cast<std::uint16_t>(0x2200 + fnInt(0, 3));
+            const std::uint16_t words[2] = {static_cast<std::uint16_t>(fnInt(0, 0xFFFF)), 7};
+            ok = m_link->fnWriteRegs(st, reg, 2, words);
+            what << "write of two at " << std::hex << reg;
+            Bytes body = fnHead(st, 0x10, {reg, 2});
+            body.push_back(4);
+            for (std::uint16_t w : words)
+                body.insert(body.end(),
+                            {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w & 0xFF)});
+            if (ok && !fnSent(st, body, nullptr))
+                fnFail(what.str() + " reported done, but the drive did not take it");
+        } else if (kind == 4) {
+            const auto index = static_cast<std::uint16_t>(fnInt(0, 200));
+            const int n = fnInt(1, 10);
+            std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+            ok = m_link->fnUploadChunk(st, 4, index, n, words.data());
+            what << "block read of " << n << " at " << index;
+            Bytes body = fnHead(st, 0xF6, {});
+            body.insert(body.end(), {4, 4, static_cast<std::uint8_t>(index >> 8),
+                                     static_cast<std::uint8_t>(index & 0xFF), static_cast<std::uint8_t>(n)});
+            if (ok && !fnSent(st, body, &words))
+                fnFail(what.str() + " reported words the drive did not send for it");
+        } else if (kind == 5) {
+            const auto index = static_cast<std::uint16_t>(fnInt(0, 200));
+            const std::uint16_t words[3] = {1, static_cast<std::uint16_t>(fnInt(0, 0xFFFF)), 3};
+            ok = m_link->fnDownloadChunk(st, 4, index, 3, words);
+            what << "block write at " << index;
+            Bytes body = fnHead(st, 0xF5, {});
+            body.insert(body.end(), {9, 4, static_cast<std::uint8_t>(index >> 8),
+                                     static_cast<std::uint8_t>(index & 0xFF)});
+            for (std::uint16_t w : words)
+                body.insert(body.end(),
+                            {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w & 0xFF)});
+            if (ok && !fnSent(st, body, nullptr))
+                fnFail(what.str() + " reported done, but the drive did not take it");
+        } else if (kind == 6) {
+            std::uint16_t words[16] = {};
+            ok = m_link->fnReadCfg(st, 0x0100, 16, words);
+            what << "configuration read";
+            if (ok) {
+                std::vector<std::uint16_t> got(words, words + 16);
+                if (!fnSent(st, fnHead(st, 0xF0, {0x0100, 0x0010}), &got))
+                    fnFail(what.str() + " reported words the drive did not send for it");
+            }
+        } else {
+            std::uint16_t f = 0, s = 0, t = 0;
+            ok = m_link->fnReadDevId(st, &f, &s, &t);
+            what << "identity read";
+            const std::vector<std::uint16_t> got{f, s, t};
+            if (ok && !fnSent(st, fnHead(st, 0x67, {0x0012, 3}), &got))
+                fnFail(what.str() + " reported words the drive did not send for it");
+        }
+        const auto took = std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count();
+        if (dead && ok)
+            fnFail(what.str() + " went through to a drive that answers nothing");
+        if (dead && took > 3000)
+            fnFail(what.str() + " to a drive that answers nothing took " + std::to_string(took) + " ms");
+    }
+
+    // The drives answer everything they still hold and answer promptly from now on: the next
+    // request goes through.
+    void fnCheckLive() {
+        for (CModelDrive& d : m_drives)
+            d.fnPrompt();
+        // Whatever the drive still answers arrives while the link is idle; the queue it held
+        // gets its turn after the holds that no longer are.
+        for (CModelDrive& d : m_drives)
+            d.lastAnswer = std::min(d.lastAnswer, m_wire->m_now);
+        m_wire->fnIdle(std::chrono::duration_cast<milliseconds>(m_wire->fnLastArrival() - m_wire->m_now) +
+                       milliseconds(10));
+        m_wire->m_op += 1'000'000;
+        std::uint16_t word = 0;
+        if (!m_link->fnReadRegs(kStation, 0x2000, 1, &word)) {
+            std::string drops;
+            for (const QString& line : m_link->fnGetDropLog())
+                drops += "\n  dropped " + line.toStdString();
+            fnFail("a drive that has answered everything and answers promptly again was not read: " +
+                   m_link->fnGetLastError().toStdString() + drops);
+        } else if (const std::vector<std::uint16_t> got{word};
+                   !fnSent(kStation, fnHead(kStation, 0x03, {0x2000, 1}), &got)) {
+            fnFail("the read after the drive went on reported a word it did not send for it");
+        }
+    }
+
+    std::uint64_t m_seed;
+    std::mt19937_64 m_rng;
+    ELink m_kind = ELink::Cn4;
+    bool m_bSecond = false;
+    bool m_bAskOther = false;
+    std::vector<CModelDrive> m_drives;
+    CModelWire* m_wire = nullptr;
+    std::unique_ptr<CHCT_COMM> m_link;
+    std::string m_failure;
+};
+
+int fnEnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+} // namespace owedmodel
+
+TEST(OwedModel, NoWordIsReportedThatTheDriveDidNotSendForItsRequest) {
+    using namespace owedmodel;
+    const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
+    const int seeds = replay >= 0 ? 1 : fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000);
+    const int ops = fnEnvInt("MOVIK_OWED_MODEL_OPS", 120);
+    int failed = 0;
+    for (int i = 0; i < seeds; ++i) {
+        const std::uint64_t seed =
+            replay >= 0 ? static_cast<std::uint64_t>(replay) : static_cast<std::uint64_t>(i);
+        CModelRun run(seed);
+        const std::string failure = run.fnRun(ops);
+        if (!failure.empty()) {
+            ++failed;
+            ADD_FAILURE() << run.fnDescribe() << ": " << failure;
+            if (failed >= 10)
+                break;
+        }
+    }
+    CComPortPaths::stFnClearOverrides();
+    CHCT_COMM_BASE::stFnForgetOwedAnswers();
+}
