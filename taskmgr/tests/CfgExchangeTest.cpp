@@ -616,6 +616,46 @@ TEST_F(CfgExchangeTest, TheFailureTextFollowsWhatTheFailedRequestGot) {
     }
 }
 
+// A drive that refuses to be locked again (P2-08 written 0): the image write, the image read and
+// the read of the drive's sizes, which otherwise go through, fail with the lock's text and the
+// sentence that the hidden parameters may have been left open.
+TEST_F(CfgExchangeTest, ALockTheDriveRefusesIsSaidToHaveLeftTheHiddenParametersOpen) {
+    CFakeProject project;
+    const struct {
+        const char* name;
+        std::function<bool(CCfgExchange&, CSimDrive&)> run;
+    } operations[] = {
+        {"image write",
+         [&project](CCfgExchange& image, CSimDrive& b) {
+             fnSetProgramWrite(image, b, project);
+             return image.fnDownload(nullptr);
+         }},
+        {"image read",
+         [&project](CCfgExchange& image, CSimDrive& b) {
+             image.fnSetSources(&b.device, &project, &project, &b.paras);
+             image.m_bHasDh = 1;
+             return image.fnUpload(nullptr);
+         }},
+        {"the drive's sizes",
+         [&project](CCfgExchange& image, CSimDrive& b) {
+             image.fnSetSources(&b.device, &project, &project, &b.paras);
+             return image.fnReadDriveSizes();
+         }},
+    };
+    int port = 120;
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, {"--fault", "exception:4", "--fault-match", "0602100000"}));
+        CCfgExchange image;
+        EXPECT_FALSE(op.run(image, b));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            QStringLiteral("P2-08 set 0 fail!\nThe drive's hidden parameters may have been left open."));
+        EXPECT_TRUE(b.cmd.fnHiddenMayBeOpen());
+    }
+}
+
 // However an image write ends before its last step, the drive is left stopped (P5-01 0, out of
 // the commissioning mode the parameter write enters) and its hidden parameters locked.
 TEST_F(CfgExchangeTest, EveryWayOutOfAnImageWriteLeavesTheDriveStoppedAndLocked) {
