@@ -805,9 +805,11 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
         return image.fnUpload(nullptr);
     };
 
-    // A whole read: its requests, each with its step.
+    // A whole read: its requests, each with its step, and the first that opens the hidden
+    // parameters.
     QStringList steps;
     int before = 0;
+    int firstUnlock = -1;
     {
         CSimDrive a;
         ASSERT_TRUE(a.fnStartDrive(97, {}));
@@ -820,9 +822,19 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
             const QString step = stepOf(req.toUpper(), sizesRead);
             ASSERT_FALSE(step.isEmpty()) << req.toStdString();
             sizesRead = sizesRead || step == QLatin1String("reading the section sizes");
+            if (firstUnlock < 0 && req.toUpper().startsWith(QLatin1String("01060210")))
+                firstUnlock = static_cast<int>(steps.size());
             steps << step;
         }
     }
+    ASSERT_GE(firstUnlock, 0);
+    // From the first code that opens the hidden parameters until they are closed again, a drive
+    // that is lost cannot be locked again, and the failure says so.
+    const auto expected = [&](const QString& sentence, int k) {
+        return k >= firstUnlock && steps[k] != QLatin1String("stopping the program")
+                   ? sentence + QStringLiteral("\nThe drive's hidden parameters may have been left open.")
+                   : sentence;
+    };
     ASSERT_GT(steps.count(QStringLiteral("reading the DH words")), 1);
     ASSERT_GT(steps.count(QStringLiteral("reading the MH words")), 1);
     ASSERT_EQ(steps.last(), QStringLiteral("stopping the program"));
@@ -837,8 +849,9 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
         configure(b);
         CCfgExchange image;
         EXPECT_FALSE(read(b, image));
-        EXPECT_EQ(image.fnGetLastError(),
-                  QStringLiteral("The port failed during the image read, while %1.").arg(steps[k]));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            expected(QStringLiteral("The port failed during the image read, while %1.").arg(steps[k]), k));
         EXPECT_FALSE(image.m_bReady.load());
     }
     // A drive that stays but falls mute, in a few steps (each failed request waits for its replies).
@@ -852,8 +865,10 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
         configure(b);
         CCfgExchange image;
         EXPECT_FALSE(read(b, image));
-        EXPECT_EQ(image.fnGetLastError(),
-                  QStringLiteral("The drive stopped answering during the image read, while %1.").arg(step));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            expected(QStringLiteral("The drive stopped answering during the image read, while %1.").arg(step),
+                     k));
     }
 }
 

@@ -379,7 +379,8 @@ TEST(DownloadRecord, SummaryIsTheLanguageTablesSentence) {
 }
 
 // Each fault the drive or the line can show ends the download with its text, never with
-// "Download completely.", and leaves the drive locked; the drive's words are what the record says
+// "Download completely.", and leaves the drive locked, or, when the drive no longer answers, says
+// that its hidden parameters may have been left open; the drive's words are what the record says
 // reached it. The request a fault hits is found in the log of a clean download.
 TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
     struct Case {
@@ -505,7 +506,9 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         const bool bDownloaded = m_pTm->fnDownload();
         fnSetUiServices(&m_ui);
         EXPECT_FALSE(bDownloaded);
-        const QString text = c.numberedText ? QString::fromLatin1(c.numberedText) : c.text;
+        QString text = c.numberedText ? QString::fromLatin1(c.numberedText) : c.text;
+        if (!c.bDriveAnswersAfter)
+            text += QStringLiteral("\nThe drive's hidden parameters may have been left open.");
         EXPECT_EQ(ui.m_messages, QStringList{text});
         EXPECT_TRUE(m_out.m_lines.contains(text));
         EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
