@@ -357,7 +357,7 @@ bool CCfgExchange::fnReadDriveSizes() {
         fnSetHigh(m_nFatVersion, pCmd->fnReadFAT_TableVersion());
         unlock.fnRestore();
     } catch (const CMsgException& e) {
-        m_strLastError = e.fnText();
+        m_strLastError = fnWithHiddenParaNote(*pCmd, e.fnText());
         return false;
     }
     return true;
@@ -498,12 +498,13 @@ bool CCfgExchange::fnUpload(ICfgProgress* pProgress) {
         // A drive that no longer answers is said to have stopped, and a port that failed to have
         // failed, with the step it happened in: the texts of the requests after it (a raw frame,
         // a failed unlock or stop) would mislead.
-        m_strLastError =
-            pCmd->fnLastFailurePortFailed()
-                ? fnUiString(64292, "The port failed during the image read, while %1.").arg(step)
-            : !pCmd->fnLastFailureUnanswered()
-                ? e.fnText()
-                : fnUiString(62962, "The drive stopped answering during the image read, while %1.").arg(step);
+        m_strLastError = fnWithHiddenParaNote(
+            *pCmd, pCmd->fnLastFailurePortFailed()
+                       ? fnUiString(64292, "The port failed during the image read, while %1.").arg(step)
+                   : !pCmd->fnLastFailureUnanswered()
+                       ? e.fnText()
+                       : fnUiString(62962, "The drive stopped answering during the image read, while %1.")
+                             .arg(step));
         return false;
     }
     QString why;
@@ -702,10 +703,12 @@ bool CCfgExchange::fnDownload(ICfgProgress* pProgress) {
     try {
         // A parameter write that failed was told to the window by progress -2; the last error
         // names the parameters.
-        if (!fnWriteImage(pProgress, *pCmd))
+        if (!fnWriteImage(pProgress, *pCmd)) {
+            m_strLastError = fnWithHiddenParaNote(*pCmd, m_strLastError);
             return false;
+        }
     } catch (const CMsgException& e) {
-        return fail(fnTransferFailureText(*pCmd, e.fnText()));
+        return fail(fnWithHiddenParaNote(*pCmd, fnTransferFailureText(*pCmd, e.fnText())));
     }
     fnProgressTo(pProgress, 100);
     return true;

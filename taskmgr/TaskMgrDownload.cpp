@@ -233,6 +233,9 @@ bool CTaskMgrBase::fnDownload() {
             failure = text;
     }
     unlock.reset();
+    // A lock that did not close goes with the failure.
+    if (!failure.isEmpty())
+        failure = fnWithHiddenParaNote(*pCmd, failure);
 
     if (!failure.isEmpty()) {
         // The drive keeps what it received; say exactly what that was.
@@ -242,7 +245,8 @@ bool CTaskMgrBase::fnDownload() {
         pOut->fnAddLine(record.fnSummary(), false);
     } else if (!bBurnOk) {
         pUi->fnShowProgress(false);
-        const QString unconfirmed = fnUiString(62094, "Download Fail(P5_02 check error)!");
+        const QString unconfirmed =
+            fnWithHiddenParaNote(*pCmd, fnUiString(62094, "Download Fail(P5_02 check error)!"));
         _fnShowMessage(unconfirmed);
         pOut->fnAddLine(unconfirmed, false);
     } else {

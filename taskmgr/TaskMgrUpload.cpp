@@ -125,7 +125,7 @@ bool CTaskMgrBase::fnUpload() {
         unlock->fnRestore();
     } catch (const CMsgException& e) {
         pUi->fnShowProgress(false);
-        _fnShowMessage(e.fnText());
+        _fnShowMessage(fnWithHiddenParaNote(*pCmd, e.fnText()));
         return false;
     }
     pUi->fnSetProgress(100, fnUiString(62645, "Complete!"));

@@ -5516,6 +5516,10 @@ Down Counter: CD0~CD%2</translation>
         <source>The port failed during the image read, while %1.</source>
         <translation>The port failed during the image read, while %1.</translation>
     </message>
+    <message id="64293">
+        <source>The drive's hidden parameters may have been left open.</source>
+        <translation>The drive's hidden parameters may have been left open.</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>the folder "%1" does not exist</translation>

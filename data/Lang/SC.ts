@@ -5516,6 +5516,10 @@ Down Counter: CD0~CD%2</source>
         <source>The port failed during the image read, while %1.</source>
         <translation>读取映像时通讯端口失效, 于%1时.</translation>
     </message>
+    <message id="64293">
+        <source>The drive's hidden parameters may have been left open.</source>
+        <translation>驱动器的隐藏参数可能仍未关闭.</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>文件夹 "%1" 不存在</translation>

@@ -5516,6 +5516,10 @@ Down Counter: CD0~CD%2</source>
         <source>The port failed during the image read, while %1.</source>
         <translation>讀取映像時通訊埠失效, 於%1時.</translation>
     </message>
+    <message id="64293">
+        <source>The drive's hidden parameters may have been left open.</source>
+        <translation>驅動器的隱藏參數可能仍未關閉.</translation>
+    </message>
     <message id="63560">
         <source>the folder "%1" does not exist</source>
         <translation>資料夾 "%1" 不存在</translation>

@@ -9,6 +9,7 @@
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
+#include "link/SerialFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -144,15 +146,18 @@ protected:
     // up. Each read either fails with its reason or returns the word the drive holds for that very
     // register: never the word of another register, nor the one from before the write. The
     // link's windows are scaled down unless bRealWindows.
+    // faultArgs, when given, take the place of the lost write's answer (the write is then late
+    // like any other request the drive holds).
     CHeldRun fnReadThroughAHeldQueue(std::unique_ptr<CHCT_COMM>& link, int heldMs, int readMs,
-                                     bool bRealWindows) {
+                                     bool bRealWindows, const QStringList& faultArgs = {}) {
         CHeldRun run;
-        QStringList args;
-        for (int i = 0; i < kOwedRegs; ++i)
-            args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
-        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(heldMs)
-             << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
-             << QStringLiteral("062000");
+        QStringList args = fnOwedRegArgs();
+        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(heldMs);
+        if (faultArgs.isEmpty())
+            args << QStringLiteral("--fault") << QStringLiteral("noreply") << QStringLiteral("--fault-match")
+                 << QStringLiteral("062000");
+        else
+            args << faultArgs;
         link = fnStartAndOpen(args);
         if (!link)
             return run;
@@ -196,6 +201,39 @@ protected:
             EXPECT_EQ(got, held) << "register 0x" << std::hex << (0x2000 + i);
         }
         return run;
+    }
+    // The registers the held-queue cases read, preset in the simulator: 0x2000 + i holds 0x4000 + i.
+    static QStringList fnOwedRegArgs() {
+        QStringList args;
+        for (int i = 0; i < kOwedRegs; ++i)
+            args << QStringLiteral("--reg") << QStringLiteral("%1=%2").arg(0x2000 + i).arg(0x4000 + i);
+        return args;
+    }
+    // The word the simulator holds for a register these cases read: P3-00 is the station.
+    static std::uint16_t fnHeldWord(std::uint16_t reg) {
+        return reg == 0x0300 ? kOwedSt : static_cast<std::uint16_t>(0x4000 + (reg - 0x2000));
+    }
+    // One read of a register: it fails with its reason, or returns the word the drive holds for
+    // that very register. true when a word came.
+    static bool fnReadChecked(CHCT_COMM& link, std::uint16_t reg) {
+        std::uint16_t value = 0;
+        if (!link.fnReadRegs(kOwedSt, reg, 1, &value)) {
+            EXPECT_FALSE(link.fnGetLastError().isEmpty()) << "a failure without its reason";
+            return false;
+        }
+        EXPECT_EQ(value, fnHeldWord(reg)) << "register 0x" << std::hex << reg << " read as 0x" << value;
+        return value == fnHeldWord(reg);
+    }
+    // Reads the registers in turn until the time; then, once the drive has caught up, each reads
+    // as the drive holds it.
+    static void fnReadUntilAndThenEach(CHCT_COMM& link, std::chrono::steady_clock::time_point until) {
+        for (int i = 0; std::chrono::steady_clock::now() < until; ++i)
+            fnReadChecked(link, static_cast<std::uint16_t>(0x2000 + i % kOwedRegs));
+        for (int i = 0; i < kOwedRegs; ++i) {
+            const auto reg = static_cast<std::uint16_t>(0x2000 + i);
+            EXPECT_TRUE(fnWaitUntil([&] { return fnReadChecked(link, reg); }))
+                << link.fnGetLastError().toStdString();
+        }
     }
     CPeerProcess m_sim;
 };
@@ -433,6 +471,182 @@ TEST_P(OwedAnswerTest, APortThatHasGoneAwaySaysSo) {
     EXPECT_TRUE(link->fnLastRequestPortFailed()) << link->fnGetLastError().toStdString();
     EXPECT_TRUE(link->fnGetLastError().contains(QStringLiteral("Comm port")))
         << link->fnGetLastError().toStdString();
+}
+
+TEST_P(OwedAnswerTest, WhatTheDriveOwedBeforeTheLinkWasOpenedAgainNeverPassesForALaterAnswer) {
+    // The drive holds its queue after a read; meanwhile the link is closed and opened again (going
+    // online does so), or a new link opens the same port (a check right after a failed
+    // download). The drive still answers what it received before the open, in order, when it goes
+    // on: none of those answers may pass for a request sent after the open, beginning with P3-00,
+    // which going online reads first. The link's own windows: a hold of 3 s is short enough as it
+    // is; MOVIK_OWED_REAL_WINDOWS=1 also runs the holds of 10 and 30 s, opened again a second
+    // before their end.
+    const COwedLinkVariant& v = GetParam();
+    struct CHold {
+        int heldMs, reopenMs;
+    };
+    std::vector<CHold> holds = {{3000, 1500}};
+    if (fnOwedRealWindows())
+        holds.insert(holds.end(), {{10000, 9000}, {30000, 29000}});
+    for (const CHold& hold : holds) {
+        for (const bool bNewLink : {false, true}) {
+            SCOPED_TRACE(std::to_string(hold.heldMs) + " ms held, " +
+                         (bNewLink ? "a new link opened" : "the link opened again") + " at " +
+                         std::to_string(hold.reopenMs) + " ms");
+            QStringList args = fnOwedRegArgs();
+            args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(hold.heldMs);
+            std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+            ASSERT_TRUE(link);
+            const auto start = std::chrono::steady_clock::now();
+            fnReadChecked(*link, 0x2000);
+            for (int i = 1;
+                 std::chrono::steady_clock::now() < start + std::chrono::milliseconds(hold.reopenMs); ++i)
+                fnReadChecked(*link, static_cast<std::uint16_t>(0x2000 + i % kOwedRegs));
+            if (bNewLink) {
+                link.reset();
+                link.reset(v.make());
+            } else {
+                link->fnClose(false);
+            }
+            ASSERT_EQ(link->fnOpen(kOwedPort, v.baud, v.protocol), 1) << link->fnGetLastError().toStdString();
+            fnReadChecked(*link, 0x0300);
+            fnReadUntilAndThenEach(*link, start + std::chrono::milliseconds(hold.heldMs + 1500));
+            EXPECT_TRUE(fnWaitUntil([&] { return fnReadChecked(*link, 0x0300); }))
+                << link->fnGetLastError().toStdString();
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
+TEST_P(OwedAnswerTest, AutoDetectionRightAfterALateReadFindsTheDrivesOwnStationOrFails) {
+    // A read the drive answers after the link gave up on it, and at once the auto-detection on the
+    // same link: its probe reads P3-00, the station number. The late answer (another register's
+    // word) is no probe's answer: the scan finds station 1 at the drive's settings, or fails.
+    const COwedLinkVariant& v = GetParam();
+    for (const int late : {2200, 2500}) {
+        SCOPED_TRACE(std::to_string(late) + " ms late");
+        QStringList args = fnOwedRegArgs();
+        args << QStringLiteral("--late-reply") << QStringLiteral("0:%1").arg(late);
+        std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+        ASSERT_TRUE(link);
+        fnReadChecked(*link, 0x2000);
+        int station = 0, baud = v.baud, protocol = v.protocol;
+        if (link->fnAutoDetect(kOwedPort, station, baud, protocol)) {
+            EXPECT_EQ(station, kOwedSt);
+            EXPECT_EQ(baud, v.baud);
+            EXPECT_EQ(protocol, v.protocol);
+        } else {
+            EXPECT_FALSE(link->fnGetLastError().isEmpty());
+        }
+        EXPECT_FALSE(link->fnIsOpen());
+        link.reset();
+        m_sim.fnStop();
+    }
+}
+
+namespace {
+
+// How far apart the answers of the next test's backlog come, in ms; MOVIK_OWED_SPACINGS_MS
+// (comma-separated) gives others.
+std::vector<int> fnOwedSpacings(std::initializer_list<int> spacings) {
+    const QByteArray env = qgetenv("MOVIK_OWED_SPACINGS_MS");
+    if (env.isEmpty())
+        return spacings;
+    std::vector<int> out;
+    for (const QByteArray& t : env.split(','))
+        out.push_back(t.trimmed().toInt());
+    return out;
+}
+
+} // namespace
+
+TEST_P(OwedAnswerTest, ABacklogWhoseAnswersComeFarApartIsNeverTakenForLaterRequests) {
+    // After a long hold the drive answers its queue one answer at a time, each a while after the
+    // one before (every answer of the drive comes that late): longer apart than the line stays
+    // quiet between the answers of a burst. Every answer of the backlog still belongs to a request
+    // sent before it; none may pass for a read sent while the backlog comes.
+    // The link's own windows: the line's quiet time has a floor of its own that the scaled windows
+    // keep, so a scaled hold would be no shorter. 15 s held, the answers 320 ms apart (280 at
+    // 460,800 bit/s); MOVIK_OWED_STALLS_MS and MOVIK_OWED_SPACINGS_MS give others (at full length
+    // holds of 15 to 60 s and answers 250 to 600 ms apart).
+    const COwedLinkVariant& v = GetParam();
+    for (const int stall : fnOwedStalls({15000})) {
+        for (const int spacing : fnOwedSpacings({v.baud == 6 ? 280 : 320})) {
+            SCOPED_TRACE(std::to_string(stall) + " ms held, answers " + std::to_string(spacing) +
+                         " ms apart");
+            const QStringList faults{QStringLiteral("--fault"), QStringLiteral("slow:%1").arg(spacing)};
+            std::unique_ptr<CHCT_COMM> link;
+            const CHeldRun run = fnReadThroughAHeldQueue(link, stall, stall + 1500, true, faults);
+            ASSERT_TRUE(link);
+            std::cout << v.name << " held " << stall << " ms, answers " << spacing
+                      << " ms apart: " << run.words << " reads with a word, " << run.wrong << " wrong, "
+                      << m_sim.fnLog(QStringLiteral("REQ")).size() << " requests" << std::endl;
+            link.reset();
+            m_sim.fnStop();
+        }
+    }
+}
+
+TEST_P(OwedAnswerTest, ARequestToAnAbsentStationBesideAPresentOneFailsAsSoonAsAlone) {
+    // Station 3 is absent, station 1 answers. The first request to station 3 fails in the time a
+    // request to a single dead drive takes; so does every later one while requests to station 1
+    // come between them: station 1's answers settle nothing station 3 owes, and are no reason to
+    // wait for it any longer. The bound is that first time, measured here, plus room for a loaded
+    // machine (the median of the requests is held to it, each one to a looser bound).
+    QStringList args;
+    args << QStringLiteral("--reg") << QStringLiteral("0x0100=4660");
+    std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+    ASSERT_TRUE(link);
+    constexpr std::uint8_t kAbsent = 3;
+    std::uint16_t value = 0;
+    const auto timedAbsentRead = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(link->fnReadRegs(kAbsent, 0x0100, 1, &value));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(link->fnLastRequestUnanswered()) << link->fnGetLastError().toStdString();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    };
+    const auto alone = timedAbsentRead();
+    std::vector<long long> beside;
+    for (int n = 0; n < 3; ++n) {
+        value = 0;
+        EXPECT_TRUE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value)) << link->fnGetLastError().toStdString();
+        EXPECT_EQ(value, 4660);
+        beside.push_back(timedAbsentRead());
+        EXPECT_LT(beside.back(), alone + 1500) << "request " << n;
+    }
+    std::sort(beside.begin(), beside.end());
+    std::cout << GetParam().name << ": station " << int{kAbsent} << " alone " << alone
+              << " ms, beside station " << int{kOwedSt} << " " << beside[0] << "/" << beside[1] << "/"
+              << beside[2] << " ms" << std::endl;
+    EXPECT_LT(beside[1], alone + 300);
+}
+
+TEST_P(OwedAnswerTest, APortThatFailsWhileAnswersAreOwedIsThePortsFailure) {
+    // A read the drive never answers, so that its answers are owed; then the simulator ends, and
+    // its port with it. The next read fails as the port's failure, in the port's words, not as a
+    // drive that did not answer; on CN3 the barrier that goes first is the write that fails.
+    const COwedLinkVariant& v = GetParam();
+    QStringList args;
+    args << QStringLiteral("--fault") << QStringLiteral("noreply");
+    std::unique_ptr<CHCT_COMM> link = fnStartAndOpen(args);
+    ASSERT_TRUE(link);
+    v.scale(*link, 30, 100);
+    std::uint16_t value = 0;
+    EXPECT_FALSE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value));
+    EXPECT_TRUE(link->fnLastRequestUnanswered()) << link->fnGetLastError().toStdString();
+    m_sim.fnStop();
+    EXPECT_FALSE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value));
+    EXPECT_TRUE(link->fnLastRequestPortFailed()) << link->fnGetLastError().toStdString();
+    const QString failure = link->fnGetLastError();
+    if (QString::fromLatin1(v.name).startsWith(QLatin1String("CN3")))
+        EXPECT_EQ(failure, QLatin1String(text::kSendingError));
+    else
+        EXPECT_TRUE(failure == QLatin1String(text::kSendFailed) ||
+                    failure == QLatin1String(text::kReadError) ||
+                    failure == QLatin1String(text::kSendingError))
+            << failure.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, OwedAnswerTest, ::testing::ValuesIn(kOwedVariants), fnOwedVariantName);

@@ -131,6 +131,38 @@ TEST_F(MonitorReaderTest, StartingTwiceLeavesOneReaderAndStopDoesNotWaitForIt) {
     reg->fnSetCmdProvider(nullptr);
 }
 
+// Offline or without the monitor the reader reads nothing: a pass only rests, and the views are
+// not told. The same view is read once the drive is online and monitored.
+TEST_F(MonitorReaderTest, NothingIsReadWithoutMonitor) {
+    CNiceLink link;
+    link.drive.area(1)[8] = 42;
+    CDriveCmdSet cmd;
+    cmd.fnSetLink(&link);
+    CMonitorCmdProvider provider(cmd);
+    CTransData* reg = CTransData::stFnGetInstance();
+    reg->fnSetCmdProvider(&provider);
+    std::atomic<int> told{0};
+    const CTransData::ViewId view = reg->fnOpenView([&] { ++told; });
+    reg->fnSetViewOperands(view, {{QStringLiteral("DV8"), QStringLiteral("INT")}});
+    reg->fnSetActiveViews({view});
+    CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
+
+    s->fnSetMonitor(false);
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*reg), 1);
+    s->fnSetMonitor(true);
+    s->fnSetOnline(false);
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*reg), 1);
+    EXPECT_TRUE(link.drive.log.isEmpty()) << link.drive.log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(reg->fnSnapshot(view).fnIsEmpty());
+
+    s->fnSetOnline(true);
+    EXPECT_EQ(CMonitorReader::stFnCallbackPass(*reg), 0);
+    EXPECT_EQ(link.drive.log, QStringList{QStringLiteral("F6 01@0008 x1")});
+    reg->fnCloseView(view);
+    reg->fnSetCmdProvider(nullptr);
+}
+
 // A request of the reader that gets no answer is the poller's to report: it is kept until the
 // poller takes it (once), and a stop of the reader forgets it. A refusal is no such failure.
 TEST_F(MonitorReaderTest, AReadWithoutAnswerIsKeptForThePollerUntilTakenOrStopped) {

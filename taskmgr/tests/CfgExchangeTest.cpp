@@ -616,6 +616,46 @@ TEST_F(CfgExchangeTest, TheFailureTextFollowsWhatTheFailedRequestGot) {
     }
 }
 
+// A drive that refuses to be locked again (P2-08 written 0): the image write, the image read and
+// the read of the drive's sizes, which otherwise go through, fail with the lock's text and the
+// sentence that the hidden parameters may have been left open.
+TEST_F(CfgExchangeTest, ALockTheDriveRefusesIsSaidToHaveLeftTheHiddenParametersOpen) {
+    CFakeProject project;
+    const struct {
+        const char* name;
+        std::function<bool(CCfgExchange&, CSimDrive&)> run;
+    } operations[] = {
+        {"image write",
+         [&project](CCfgExchange& image, CSimDrive& b) {
+             fnSetProgramWrite(image, b, project);
+             return image.fnDownload(nullptr);
+         }},
+        {"image read",
+         [&project](CCfgExchange& image, CSimDrive& b) {
+             image.fnSetSources(&b.device, &project, &project, &b.paras);
+             image.m_bHasDh = 1;
+             return image.fnUpload(nullptr);
+         }},
+        {"the drive's sizes",
+         [&project](CCfgExchange& image, CSimDrive& b) {
+             image.fnSetSources(&b.device, &project, &project, &b.paras);
+             return image.fnReadDriveSizes();
+         }},
+    };
+    int port = 120;
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, {"--fault", "exception:4", "--fault-match", "0602100000"}));
+        CCfgExchange image;
+        EXPECT_FALSE(op.run(image, b));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            QStringLiteral("P2-08 set 0 fail!\nThe drive's hidden parameters may have been left open."));
+        EXPECT_TRUE(b.cmd.fnHiddenMayBeOpen());
+    }
+}
+
 // However an image write ends before its last step, the drive is left stopped (P5-01 0, out of
 // the commissioning mode the parameter write enters) and its hidden parameters locked.
 TEST_F(CfgExchangeTest, EveryWayOutOfAnImageWriteLeavesTheDriveStoppedAndLocked) {
@@ -765,9 +805,11 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
         return image.fnUpload(nullptr);
     };
 
-    // A whole read: its requests, each with its step.
+    // A whole read: its requests, each with its step, and the first that opens the hidden
+    // parameters.
     QStringList steps;
     int before = 0;
+    int firstUnlock = -1;
     {
         CSimDrive a;
         ASSERT_TRUE(a.fnStartDrive(97, {}));
@@ -780,9 +822,19 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
             const QString step = stepOf(req.toUpper(), sizesRead);
             ASSERT_FALSE(step.isEmpty()) << req.toStdString();
             sizesRead = sizesRead || step == QLatin1String("reading the section sizes");
+            if (firstUnlock < 0 && req.toUpper().startsWith(QLatin1String("01060210")))
+                firstUnlock = static_cast<int>(steps.size());
             steps << step;
         }
     }
+    ASSERT_GE(firstUnlock, 0);
+    // From the first code that opens the hidden parameters until they are closed again, a drive
+    // that is lost cannot be locked again, and the failure says so.
+    const auto expected = [&](const QString& sentence, int k) {
+        return k >= firstUnlock && steps[k] != QLatin1String("stopping the program")
+                   ? sentence + QStringLiteral("\nThe drive's hidden parameters may have been left open.")
+                   : sentence;
+    };
     ASSERT_GT(steps.count(QStringLiteral("reading the DH words")), 1);
     ASSERT_GT(steps.count(QStringLiteral("reading the MH words")), 1);
     ASSERT_EQ(steps.last(), QStringLiteral("stopping the program"));
@@ -797,8 +849,9 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
         configure(b);
         CCfgExchange image;
         EXPECT_FALSE(read(b, image));
-        EXPECT_EQ(image.fnGetLastError(),
-                  QStringLiteral("The port failed during the image read, while %1.").arg(steps[k]));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            expected(QStringLiteral("The port failed during the image read, while %1.").arg(steps[k]), k));
         EXPECT_FALSE(image.m_bReady.load());
     }
     // A drive that stays but falls mute, in a few steps (each failed request waits for its replies).
@@ -812,8 +865,10 @@ TEST_F(CfgExchangeTest, ADriveLostDuringAnImageReadIsSaidToBeLostInItsStep) {
         configure(b);
         CCfgExchange image;
         EXPECT_FALSE(read(b, image));
-        EXPECT_EQ(image.fnGetLastError(),
-                  QStringLiteral("The drive stopped answering during the image read, while %1.").arg(step));
+        EXPECT_EQ(
+            image.fnGetLastError(),
+            expected(QStringLiteral("The drive stopped answering during the image read, while %1.").arg(step),
+                     k));
     }
 }
 

@@ -21,6 +21,8 @@
 #include "link/ComPortPaths.h"
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
+#include "link/HCT_COMM.h"
+#include "link/HCT_COMM_NORMAL.h"
 #include "link/tests/PeerProcess.h"
 #include "pou/PouBase.h"
 
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -376,7 +379,8 @@ TEST(DownloadRecord, SummaryIsTheLanguageTablesSentence) {
 }
 
 // Each fault the drive or the line can show ends the download with its text, never with
-// "Download completely.", and leaves the drive locked; the drive's words are what the record says
+// "Download completely.", and leaves the drive locked, or, when the drive no longer answers, says
+// that its hidden parameters may have been left open; the drive's words are what the record says
 // reached it. The request a fault hits is found in the log of a clean download.
 TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
     struct Case {
@@ -502,7 +506,9 @@ TEST_F(DownloadTest, EveryFaultEndsTheDownloadWithItsTextAndTheDriveLocked) {
         const bool bDownloaded = m_pTm->fnDownload();
         fnSetUiServices(&m_ui);
         EXPECT_FALSE(bDownloaded);
-        const QString text = c.numberedText ? QString::fromLatin1(c.numberedText) : c.text;
+        QString text = c.numberedText ? QString::fromLatin1(c.numberedText) : c.text;
+        if (!c.bDriveAnswersAfter)
+            text += QStringLiteral("\nThe drive's hidden parameters may have been left open.");
         EXPECT_EQ(ui.m_messages, QStringList{text});
         EXPECT_TRUE(m_out.m_lines.contains(text));
         EXPECT_FALSE(m_out.m_lines.contains(QStringLiteral("Download completely.")));
@@ -643,6 +649,92 @@ TEST_F(DownloadTest, TwoLostFramesOrAReplyASecondAndAHalfLateDoNotFailTheDownloa
             EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, m_pTm->fnGetProgramLen()), fnCodeImage());
             EXPECT_TRUE(fnDriveLocked());
             fnStopDrive();
+        }
+    }
+}
+
+// A drive that refuses to be locked again (P2-08 written 0): the download and the upload, which
+// otherwise go through, fail with the lock's text and the sentence that the hidden parameters may
+// have been left open, from the language tables.
+TEST_F(DownloadTest, ALockTheDriveRefusesIsSaidToHaveLeftTheHiddenParametersOpen) {
+    const struct {
+        const char* name;
+        std::function<bool(CTaskMgrBase&)> run;
+    } operations[] = {
+        {"download", [](CTaskMgrBase& tm) { return tm.fnDownload(); }},
+        {"upload", [](CTaskMgrBase& tm) { return tm.fnUpload(); }},
+    };
+    for (const auto& op : operations) {
+        for (const bool numbered : {false, true}) {
+            SCOPED_TRACE(std::string(op.name) + (numbered ? ", in the language tables' words" : ""));
+            CNumberedUi numberedUi;
+            CRecordingUi& ui = numbered ? numberedUi : m_ui;
+            m_ui.m_messages.clear();
+            fnMakeProgram(4);
+            ASSERT_TRUE(fnStartDrive(4, {"--fault", "exception:4", "--fault-match", "0602100000"}));
+            fnSetUiServices(&ui);
+            EXPECT_FALSE(op.run(*m_pTm));
+            ASSERT_EQ(ui.m_messages.size(), 1);
+            EXPECT_EQ(ui.m_messages[0],
+                      numbered
+                          ? QStringLiteral("<62618>\n<64293>")
+                          : QStringLiteral("P2-08 set 0 fail!\nThe drive's hidden parameters may have been "
+                                           "left open."));
+            EXPECT_TRUE(m_pDev->fnGetCmdSet()->fnHiddenMayBeOpen());
+            fnSetUiServices(&m_ui);
+            fnStopDrive();
+        }
+    }
+}
+
+// A drive busy for 3 s once, at a request anywhere in the download: whatever the download's end,
+// the drive is locked afterwards, or the failure says that its hidden parameters may have been
+// left open. The lock is read on a new link once the drive has sent every answer it made, as the
+// next session finds it. The busy request is every 30th of a clean download in turn, and each of
+// the last three (the burn check and the lock's two writes); MOVIK_DOWNLOAD_BUSY_STEP=1 makes it
+// every request.
+TEST_F(DownloadTest, ADriveBusyForThreeSecondsIsLeftLockedOrTheFailureSaysItMayNotBe) {
+    const QStringList clean = fnCleanDownloadLog();
+    const int step = qEnvironmentVariableIsSet("MOVIK_DOWNLOAD_BUSY_STEP")
+                         ? std::max(1, qEnvironmentVariableIntValue("MOVIK_DOWNLOAD_BUSY_STEP"))
+                         : 30;
+    std::vector<int> busy;
+    for (int k = step; k < clean.size() - 3; k += step)
+        busy.push_back(k);
+    for (int k = static_cast<int>(clean.size()) - 3; k < clean.size(); ++k)
+        busy.push_back(k);
+    const QString mayBeOpen = QStringLiteral("The drive's hidden parameters may have been left open.");
+    for (const int connector : {4, 3}) {
+        for (const int k : busy) {
+            SCOPED_TRACE("CN" + std::to_string(connector) + ", request " + std::to_string(k) + " (" +
+                         clean.value(k).toStdString() + ") answered 3 s late");
+            m_ui.m_messages.clear();
+            fnMakeProgram(connector);
+            ASSERT_TRUE(fnStartDrive(connector, {"--late-reply", QStringLiteral("%1:3000").arg(k)}));
+            const bool ok = m_pTm->fnDownload();
+            m_pDev->fnGetLink()->fnClose(false);
+            // Every answer the drive made is on the line.
+            ASSERT_TRUE(fnWaitUntil([&] {
+                return m_sim.fnLog(QStringLiteral("SENT")).size() ==
+                       m_sim.fnLog(QStringLiteral("REP")).size();
+            }));
+            std::unique_ptr<CHCT_COMM> check(connector == 3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+            ASSERT_EQ(check->fnOpen(kPort, 7, 6), 1);
+            std::uint16_t v = 0;
+            const bool unlocked = check->fnReadRegs(kStation, CDriveCmdSet::REG_SEC_DV, 1, &v);
+            EXPECT_FALSE(!unlocked && check->fnLastRequestUnanswered())
+                << "the lock check got no answer: " << check->fnGetLastError().toStdString();
+            const QString message = m_ui.m_messages.value(0);
+            std::printf("CN%d, request %d answered 3 s late: %s, the drive %s\n", connector, k,
+                        ok ? "downloaded" : qPrintable(message), unlocked ? "unlocked" : "locked");
+            if (ok)
+                EXPECT_FALSE(unlocked) << "the download went through and left the drive unlocked";
+            else
+                EXPECT_TRUE(!unlocked || message.endsWith(mayBeOpen))
+                    << "the drive was left unlocked, and the failure does not say so: "
+                    << message.toStdString();
+            check->fnClose(false);
+            m_sim.fnStop();
         }
     }
 }

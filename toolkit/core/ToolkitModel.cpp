@@ -532,6 +532,9 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
     CDownloadProgress progress(*this);
     const bool ok = m_image.fnDownload(&progress);
     fnLog(fnToolkitText(ok ? "Finished!" : "Fail!"));
+    // The log keeps it too: a failed parameter write shows no message of its own.
+    if (!ok && m_cmd.fnHiddenMayBeOpen())
+        fnLog(fnUiString(64293, "The drive's hidden parameters may have been left open."));
     return ok;
 }
 
