@@ -220,6 +220,11 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     m_pNotify = new CDlgNotify(this, stFnGetNotifyFolder());
     m_pNotify->fnListen();
     connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this] {
+        // While the online switch waits for the drive it cannot let go: it does once it is done.
+        if (m_bGoingOnline) {
+            m_bReleaseAsked = true;
+            return;
+        }
         if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
             fnSwitchOnline();
         // The asker opens the port once answered: the close is done by then.
@@ -832,6 +837,8 @@ void CMainFrame::fnUpdateCommands() {
     const bool bOnline = pDevice && pDevice->fnIsOnline();
     const bool bRuns = s->fnIsMonitoring();
     const bool bNeedCompile = pProject && pProject->fnNeedsCompile();
+    // Drive work, or the online switch waiting for the drive, has the link.
+    const bool bBusy = m_bDriveWorkRunning || m_bGoingOnline;
     auto set = [this](int id, bool bEnabled, int check = -1) {
         if (QAction* a = m_actions.value(id)) {
             a->setEnabled(bEnabled);
@@ -844,12 +851,12 @@ void CMainFrame::fnUpdateCommands() {
     for (int i = 0; i < PANE_COUNT; ++i)
         set(kPanes[i].command, true, m_panes[static_cast<size_t>(i)]->isVisible() ? 1 : 0);
     set(ID_LINK_SETTINGS, true);
-    set(ID_DOWNLOAD, !s->m_bLastBuildFailed && !bNeedCompile && !m_bDriveWorkRunning);
-    set(ID_RUN_STOP, bOnline && !m_bDriveWorkRunning, bRuns ? 1 : 0);
+    set(ID_DOWNLOAD, !s->m_bLastBuildFailed && !bNeedCompile && !bBusy);
+    set(ID_RUN_STOP, bOnline && !bBusy, bRuns ? 1 : 0);
     set(ID_LADDER_MONITOR, pProject && bRuns && s->m_bLadderMonitorAllowed, s->fnIsPolling() ? 1 : 0);
     // The transfer dialog is the only way to open, write and read image files by hand.
-    set(ID_READ_IMAGE, pDevice != nullptr && !m_bDriveWorkRunning);
-    set(ID_ONLINE, pDevice != nullptr && !m_bDriveWorkRunning, bOnline ? 1 : 0);
+    set(ID_READ_IMAGE, pDevice != nullptr && !bBusy);
+    set(ID_ONLINE, pDevice != nullptr && !bBusy, bOnline ? 1 : 0);
     const int lang = CLangMgr::stFnGetInstance().fnGetLang();
     set(ID_LANG_ENG, true, lang == CLangMgr::LANG_ENG);
     set(ID_LANG_CHT, true, lang == CLangMgr::LANG_CHT);
@@ -857,7 +864,7 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_DEBUG_MODE, pDevice != nullptr, s->fnIsConnected() ? 1 : 0);
     for (int id : {ID_SINGLE_STEP, ID_STEP_OVER, ID_GOTO_BREAKPOINT})
         set(id, fnRunDebugCommand(id, false));
-    set(ID_COMPARE, pProject && !bNeedCompile && bOnline && !m_bDriveWorkRunning);
+    set(ID_COMPARE, pProject && !bNeedCompile && bOnline && !bBusy);
     set(ID_BURN_Q7, pDevice && pDevice->fnGetModelIndex() == 1 && bOnline);
     set(ID_FULL_SCREEN, true, m_bFullScreen ? 1 : 0);
     set(ID_PROJECT_PASSWORD, pDevice != nullptr);
@@ -869,11 +876,11 @@ void CMainFrame::fnUpdateCommands() {
     set(ID_PRODUCT_PAGE, true);
     set(ID_SOFTWARE_PAGE, true);
     set(ID_MACHINE_KEY, pDevice != nullptr);
-    set(ID_WRITE_IMAGE, pDevice != nullptr && !m_bDriveWorkRunning);
+    set(ID_WRITE_IMAGE, pDevice != nullptr && !bBusy);
     // The station is written into the drive.
-    set(ID_TWXNET_STATION, bOnline && !m_bDriveWorkRunning);
+    set(ID_TWXNET_STATION, bOnline && !bBusy);
     // Goes online itself when needed.
-    set(ID_COMMISSIONING, pDevice != nullptr && !m_bDriveWorkRunning);
+    set(ID_COMMISSIONING, pDevice != nullptr && !bBusy);
 
     // The blinking buttons follow the run, monitor and online states.
     auto blink = [](QTimer* t, bool bOn) {
@@ -921,8 +928,9 @@ void CMainFrame::_fnOnBlink(int timer) {
 // --- closing ---------------------------------------------------------------------------------------
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_bDriveWorkRunning) {
-        // Drive work in progress ends first (its dialog offers the cancel).
+    if (m_bDriveWorkRunning || m_bGoingOnline) {
+        // Drive work in progress ends first (its dialog offers the cancel); going online ends
+        // within the link's tries.
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "ui/core/ToolHandOver.h"
 #include "ui/FrameCommands.h"
 #include "ui/FrameWindow.h"
+#include "app/core/OfflineMessage.h"
 #include "app/core/OutputList.h"
 #include "app/core/UserToolbars.h"
 #include "foundation/CmdImpl.h"
@@ -257,6 +258,10 @@ private:
     // The centred hint of an empty editor area.
     void _fnUpdateAreaHint();
     void _fnPlaceAreaHint();
+    // Waits for drive work of the online switch on a worker thread while this thread goes on
+    // handling events: the window keeps answering, the user's input to it is held off, and a
+    // busy cursor shows that it waits. The work's result.
+    bool _fnAwaitDrive(const std::function<bool()>& work);
     // Runs work on a worker thread while a progress dialog keeps the window alive.
     bool _fnRunDriveWork(const QString& title, const std::function<bool()>& work,
                          std::atomic<bool>* pCancel = nullptr);
@@ -293,6 +298,11 @@ private:
     bool m_bProbeFailure = true;
     bool m_bStartedProgram = false;
     bool m_bDriveWorkRunning = false;
+    // The online switch waits for the drive: the commands that use it wait, and a second
+    // switch starts nothing.
+    bool m_bGoingOnline = false;
+    // Another program asked for the port meanwhile.
+    bool m_bReleaseAsked = false;
     // A transfer has the link: the poller idles.
     std::atomic<bool> m_bTransferring{false};
     // Why the poller lost the drive (written by the poller before it posts the fatal event): the
@@ -301,10 +311,10 @@ private:
     QString m_strLinkLost;
     IModbusMaster::EFailure m_eLinkLost = IModbusMaster::kUnanswered;
     std::atomic<unsigned> m_nOnlineSession{0};
-    // Says in the output list (brought forward) that the device is offline, and why; the status
-    // bar says it in short (the drive stopped answering, refused, or the port failed) with the
-    // whole text as its tip.
-    void _fnSayOffline(const QString& why, IModbusMaster::EFailure kind = IModbusMaster::kUnanswered);
+    // Says in the output list (brought forward) that the device is offline, and why, in one line
+    // (the failed exchange's frames on lines of their own after it); the status bar says it in
+    // short (the drive stopped answering, refused, or the port failed) with the line as its tip.
+    void _fnSayOffline(const stOfflineMessage& message);
     // The status bar says the device is offline and the firmware pane empties.
     void _fnShowOffline();
     // A status-bar message with a tip of its own; the tip goes with the message.

@@ -30,14 +30,17 @@
 #include "ui/WorkRunner.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -47,11 +50,7 @@ constexpr int IDS_RESULT_DONE = 193;
 constexpr int IDS_RESULT_FAILED = 177;
 constexpr int IDS_OFFLINE = 60463;
 constexpr int IDS_FIRMWARE_VERSION = 457;
-constexpr int IDS_OFFLINE_NO_ANSWER = 60480;
-constexpr int IDS_OFFLINE_REFUSED = 60481;
-constexpr int IDS_OFFLINE_REFUSAL = 60482;
-constexpr int IDS_OFFLINE_PORT_FAILED = 60483;
-constexpr int IDS_OFFLINE_PORT = 60484;
+constexpr int IDS_GOING_ONLINE = 60485;
 
 CMainFrame::CommSetDialog& fnCommSetDialog() {
     static CMainFrame::CommSetDialog dialog;
@@ -89,6 +88,60 @@ public:
 private:
     CMainFrame* m_pFrame;
     ITaskMgrUi* m_pNext;
+};
+
+// Holds off the user's input to the windows open when it began, as a modal dialog would, while
+// they go on painting and the timers and queued calls run: what the user asks meanwhile is
+// dropped, not done afterwards in a state it was not asked in. A window that opens meanwhile (a
+// question of the work's) gets its input.
+class CInputHold : public QObject {
+public:
+    CInputHold() {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        m_windows = QSet<QWidget*>(windows.begin(), windows.end());
+        qApp->installEventFilter(this);
+    }
+    ~CInputHold() override { qApp->removeEventFilter(this); }
+    CInputHold(const CInputHold&) = delete;
+    CInputHold& operator=(const CInputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return _fnHeld(watched);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool _fnHeld(QObject* o) const {
+        // A shortcut reaches its action, which belongs to the window of its owner.
+        for (; o; o = o->parent())
+            if (o->isWidgetType())
+                return m_windows.contains(static_cast<QWidget*>(o)->window());
+        return false;
+    }
+
+    QSet<QWidget*> m_windows;
 };
 
 } // namespace
@@ -134,17 +187,15 @@ void CMainFrame::_fnShowStatusMessage(const QString& text, const QString& tip) {
     statusBar()->setToolTip(tip);
 }
 
-void CMainFrame::_fnSayOffline(const QString& why, IModbusMaster::EFailure kind) {
-    // The whole reason goes where it can be read at length; the status bar keeps a text that
-    // shows whole, the reason as its tip.
-    m_outputList.fnAddLine(why, false);
+void CMainFrame::_fnSayOffline(const stOfflineMessage& message) {
+    // The sentence goes where it can be read at length, the frames of the failed exchange on
+    // lines of their own after it; the status bar keeps a text that shows whole, the sentence as
+    // its tip.
+    m_outputList.fnAddLine(message.strLine, false);
+    for (const QString& frame : message.lstFrames)
+        m_outputList.fnAddLine(frame, false);
     m_outputList.fnShowOutputPane();
-    _fnShowStatusMessage(kind == IModbusMaster::kPortFailed
-                             ? fnUiString(IDS_OFFLINE_PORT, "Offline: the port failed")
-                         : kind == IModbusMaster::kAnswered
-                             ? fnUiString(IDS_OFFLINE_REFUSAL, "Offline: the drive refused a request")
-                             : fnUiString(IDS_OFFLINE_NO_ANSWER, "Offline: the drive stopped answering"),
-                         why);
+    _fnShowStatusMessage(message.strStatus, message.strLine);
 }
 
 void CMainFrame::_fnShowOffline() {
@@ -221,13 +272,41 @@ void CMainFrame::_fnLinkSettings() {
     fnUpdateCommands();
 }
 
+bool CMainFrame::_fnAwaitDrive(const std::function<bool()>& work) {
+    CWorkRunner runner(this);
+    runner.fnSetOutput(&m_outputList);
+    const CInputHold hold;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    QEventLoop loop;
+    bool bOk = false;
+    bool bDone = false;
+    runner.fnStart(work, [&](bool b) {
+        bOk = b;
+        bDone = true;
+        loop.quit();
+    });
+    if (!bDone)
+        loop.exec();
+    QApplication::restoreOverrideCursor();
+    return bOk;
+}
+
 void CMainFrame::fnSwitchOnline() {
     CDeviceBase* d = _fnDevice();
     if (!_fnProject() || !d)
         return;
+    // A command that reaches the frame while it goes online (the window keeps answering while
+    // it waits for the drive) starts no second attempt.
+    if (m_bGoingOnline)
+        return;
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     const bool bGoingOnline = !d->fnIsOnline();
     QString why;
+    bool bLostMeanwhile = false;
+    // Meanwhile the commands that use the drive or its link wait, as during drive work.
+    m_bGoingOnline = bGoingOnline;
+    if (bGoingOnline)
+        fnUpdateCommands();
     // Each pass is one toggle; the link settings dialog's OK starts another.
     for (;;) {
         if (d->fnIsOnline()) {
@@ -235,16 +314,39 @@ void CMainFrame::fnSwitchOnline() {
             m_bProbeFailure = true;
             break;
         }
-        // A close still waiting for a request of the last session ends first (its tries bound it).
-        _fnFinishLinkClose();
         IModbusMaster* pLink = d->fnGetLink();
-        if (pLink)
-            pLink->fnClose(true);
+        CDriveCmdSet* pCmd = d->fnGetCmdSet();
         const CProfile profile;
         const int protocol = profile.value(QStringLiteral("CHCT_COMM/ProtocolSel"), 6).toInt();
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
-        if (!pLink || pLink->fnOpen(port, baud, protocol) != 1) {
+        const QString portText = QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port));
+        _fnShowStatusMessage(fnUiString(IDS_GOING_ONLINE, "Going online: %1, station %2...")
+                                 .arg(portText)
+                                 .arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
+        // The drive is waited for off this thread: the close still waiting for a request of the
+        // last session (its tries bound it), the open and the probe, which a drive that does not
+        // answer holds for the link's whole late-answer time. A monitor reader left over is told
+        // to end, as going offline tells it, rather than stopped from the worker.
+        stThreadSlot::fnTellToEnd(stThreadSlot::kMonitorSlot);
+        const auto pLastClose = std::make_shared<std::thread>(std::move(m_linkClose));
+        bool bOpened = false;
+        bool bAnswered = false;
+        std::uint16_t station = 0;
+        _fnAwaitDrive([&, pLastClose] {
+            if (pLastClose->joinable())
+                pLastClose->join();
+            if (!pLink)
+                return false;
+            pLink->fnClose(false);
+            bOpened = pLink->fnOpen(port, baud, protocol) == 1;
+            if (!bOpened)
+                return false;
+            fnSleepMs(1);
+            bAnswered = pCmd->fnReadP3_00(station);
+            return bAnswered;
+        });
+        if (!bOpened) {
             why = fnUiString(62796, "COM%1 (%2) could not be opened")
                       .arg(port)
                       .arg(CComPortPaths::stFnGetPath(port));
@@ -259,10 +361,7 @@ void CMainFrame::fnSwitchOnline() {
                 continue;
             break;
         }
-        fnSleepMs(1);
-        CDriveCmdSet* pCmd = d->fnGetCmdSet();
-        std::uint16_t station = 0;
-        if (!pCmd->fnReadP3_00(station)) {
+        if (!bAnswered) {
             why = fnUiString(62786, "no drive answered on COM%1 (%2) as station %3")
                       .arg(port)
                       .arg(CComPortPaths::stFnGetPath(port))
@@ -280,15 +379,29 @@ void CMainFrame::fnSwitchOnline() {
             break;
         }
         d->fnSetStationNo(static_cast<std::uint8_t>(station & 0xFF));
-        pCmd->fnClearP3_08Pair();
+        _fnAwaitDrive([pCmd] { return pCmd->fnClearP3_08Pair(); });
         ++m_nOnlineSession;
         d->fnSetOnline(true);
         m_pPollDevice = d;
         stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, this, &CMainFrame::stFnPollCallback);
         std::uint16_t run = 0;
-        if (!pCmd->fnReadP5_01(run)) {
-            why = pCmd->fnGetLastError();
-            fnGetUiServices()->fnMessageBox(pCmd->fnGetLastError());
+        // The failure's text is the worker's to read: the command set keeps it per thread.
+        QString runError;
+        const bool bReadRun = _fnAwaitDrive([pCmd, &run, &runError] {
+            if (pCmd->fnReadP5_01(run))
+                return true;
+            runError = pCmd->fnGetLastError();
+            return false;
+        });
+        // The poller, which runs by now, may have lost the drive meanwhile: its word on why
+        // stands.
+        if (!d->fnIsOnline()) {
+            bLostMeanwhile = true;
+            break;
+        }
+        if (!bReadRun) {
+            why = runError;
+            fnGetUiServices()->fnMessageBox(runError);
             _fnGoOffline(*d);
             break;
         }
@@ -306,8 +419,9 @@ void CMainFrame::fnSwitchOnline() {
         m_bProbeFailure = true;
         break;
     }
+    m_bGoingOnline = false;
     // Going online, also after the link settings' OK, ends with a word on its outcome.
-    if (bGoingOnline) {
+    if (bGoingOnline && !bLostMeanwhile) {
         const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         const QString text =
             d->fnIsOnline()
@@ -321,6 +435,11 @@ void CMainFrame::fnSwitchOnline() {
     }
     fnUpdatePortStatus();
     fnUpdateCommands();
+    // Another program that asked for the port while this waited for the drive gets it now.
+    if (std::exchange(m_bReleaseAsked, false) && d->fnIsOnline()) {
+        fnSwitchOnline();
+        _fnFinishLinkClose();
+    }
 }
 
 void CMainFrame::fnTakeOverPortAndGoOnline() {
@@ -509,9 +628,12 @@ int CMainFrame::fnPollCycle() {
     } catch (const stCycleEnded&) {
         return 0;
     } catch (const CMsgException& e) {
-        // What the failed request got is this thread's to read, beside its text.
-        return report(CDriveCmdSet::CFailure{e.fnText(), pCmd->fnLastFailureUnanswered(),
-                                             pCmd->fnLastFailurePortFailed()});
+        // What the failed request got is this thread's to read, beside its text. A failed port
+        // is told in the port's own words: the request's would name whichever read happened to
+        // be out when the port went.
+        const bool bPortFailed = pCmd->fnLastFailurePortFailed();
+        return report(CDriveCmdSet::CFailure{bPortFailed ? pCmd->fnGetLinkError() : e.fnText(),
+                                             pCmd->fnLastFailureUnanswered(), bPortFailed});
     }
     return 0;
 }
@@ -554,27 +676,10 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
                 why = std::exchange(m_strLinkLost, QString());
                 kind = std::exchange(m_eLinkLost, IModbusMaster::kUnanswered);
             }
-            if (why.isEmpty())
-                why = fnUiString(60461, "the port failed");
-            // A drive that stops answering is never a silent change: the user must know that
-            // what the windows show is no longer live. The message follows what the failed
-            // request got, as the image write's and the download's do: a drive that refuses is
-            // still answering, and a port that fails says nothing of the drive.
-            QString text;
-            if (kind == IModbusMaster::kPortFailed)
-                text =
-                    fnUiString(IDS_OFFLINE_PORT_FAILED, "The port failed (%1). Movik is offline; the values "
-                                                        "shown are the last ones read, not current.");
-            else if (kind == IModbusMaster::kAnswered)
-                text =
-                    fnUiString(IDS_OFFLINE_REFUSED, "The drive refused a request (%1). Movik is offline; the "
-                                                    "values shown are the last ones read, not current.");
-            else
-                text =
-                    fnUiString(60460, "The drive stopped answering (%1). Movik is offline; the values shown "
-                                      "are the last ones read, not current.");
+            // The message follows what the failed request got, as the image write's and the
+            // download's do.
             if (bWasOnline)
-                _fnSayOffline(text.arg(why), kind);
+                _fnSayOffline(stOfflineMessage::stFnLost(kind, why));
             fnUpdatePortStatus();
             fnUpdateCommands();
         }
@@ -728,9 +833,7 @@ void CMainFrame::fnOnDownload() {
         if (!pCmd || !pCmd->fnReadP3_00(station)) {
             const QString linkText = pCmd ? pCmd->fnGetLastError() : QString();
             _fnGoOffline(*d);
-            _fnSayOffline(fnUiString(60462, "The drive stopped answering during the download (%1). Movik is "
-                                            "offline.")
-                              .arg(linkText));
+            _fnSayOffline(stOfflineMessage::stFnLostInDownload(linkText));
         }
     }
     // Every way offline (above, or the poller's lost drive while the download ran) has said so in

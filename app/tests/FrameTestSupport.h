@@ -98,6 +98,15 @@ protected:
         ASSERT_TRUE(fnAction(id)->isEnabled()) << id;
         fnAction(id)->trigger();
     }
+    // A key as the user types it: to the widget with the focus in the active main window.
+    void fnKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        CMainFrame& frame = fnFrame();
+        frame.activateWindow();
+        QApplication::setActiveWindow(&frame);
+        frame.fnUpdateCommands();
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && target->window() == &frame ? target : &frame, key, modifiers);
+    }
     // A build from the menu that is expected to fail: its two message boxes are answered with OK.
     void fnBuildThatFails() {
         {

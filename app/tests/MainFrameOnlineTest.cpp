@@ -18,12 +18,15 @@
 #include "FrameTestSupport.h"
 #include "foundation/tests/WaitFor.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -613,6 +616,16 @@ int fnMessageRoom(CMainFrame& frame) {
     return right - 6;
 }
 
+// The row of the output list's last line that is not a frame of a failed exchange ("CMD : ...",
+// "IN  : ..."): the frame's word on the lost drive.
+int fnLastMessageRow(const COutputList* out) {
+    int row = out->fnGetCount() - 1;
+    while (row > 0 && (out->fnGetLine(row).startsWith(QStringLiteral("CMD :")) ||
+                       out->fnGetLine(row).startsWith(QStringLiteral("IN  :"))))
+        --row;
+    return row;
+}
+
 const QRegularExpression kFirmwareText(QStringLiteral("^ Firmware version:V\\d+_Sub\\d+$"));
 
 } // namespace
@@ -739,7 +752,7 @@ TEST_F(FrameTest, TheLostDriveIsToldInTheOutputListAndInAStatusThatShowsWhole) {
     EXPECT_TRUE(reason.endsWith(QStringLiteral("not current."))) << reason.toStdString();
     COutputList* out = frame.fnGetOutputList();
     ASSERT_GT(out->fnGetCount(), 0);
-    EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), reason);
+    EXPECT_EQ(out->fnGetLine(fnLastMessageRow(out)), reason);
     QApplication::processEvents();
     EXPECT_TRUE(frame.fnGetPane(CMainFrame::PANE_OUTPUT)->isVisible());
     EXPECT_EQ(frame.fnGetDockOutput()->fnGetTabs()->currentIndex(), CDockOutput::TAB_BUILD);
@@ -819,6 +832,8 @@ const QString kRunStateRead = QStringLiteral("F60469000003");
 // The first ten words of task 0's register record, which the poller reads only while the register
 // pane refreshes.
 const QString kRegisterRead = QStringLiteral("F6046500000A");
+// The alarm number of axis 0 (P0-01), which the poller reads while the program runs.
+const QString kAlarmRead = QStringLiteral("0300020001");
 // A one-word block read of DV100, which only the monitor reader asks for here.
 const QString kDv100Read = QStringLiteral("F60401006401");
 
@@ -891,27 +906,46 @@ TEST_F(FrameTest, AMonitorReadWithoutAnswerTakesTheDeviceOffline) {
 
 // The offline message follows what the poller's failed request got: a drive that refuses (an
 // exception reply) is said to refuse, with the link's text; one that does not answer, to have
-// stopped answering; a port that goes away, to have failed.
+// stopped answering; a port that goes away, to have failed, with the port's own text whichever
+// request was out. The reason is the link's first line: the message (the status bar's tip) and
+// the output pane's line are one line, the whole sentence, and the frames of the failed exchange
+// follow it on lines of their own.
 TEST_F(FrameTest, TheOfflineMessageSaysWhetherTheDriveRefusedOrStoppedAnswering) {
+    const QString portText = QStringLiteral("(Comm port (read Error|Sending Error|Sending Failed) !)");
     const struct {
         const char* name;
         const char* fault;
         QString request;
+        // The program runs first (the poller reads the alarms only then).
+        bool bRun;
         QString status;
-        QString reason;
+        // The sentence up to its reason's end, as a pattern.
+        QString message;
+        bool bFrames;
     } cases[] = {
-        {"a refused run-state read", "exception:4", kRunStateRead,
+        {"a refused run-state read", "exception:4", kRunStateRead, false,
          QStringLiteral("Offline: the drive refused a request"),
-         QStringLiteral("The drive refused a request (Upload Err ! Not Supported !")},
-        {"a refused P0-00 read", "exception:4", QStringLiteral("0300000001"),
+         QRegularExpression::escape(
+             QStringLiteral("The drive refused a request (Upload Err ! Not Supported !)")),
+         true},
+        {"a refused P0-00 read", "exception:4", QStringLiteral("0300000001"), false,
          QStringLiteral("Offline: the drive refused a request"),
-         QStringLiteral("The drive refused a request (Cmd Parameter Err ! Not Supported !")},
-        {"a run-state read without answer", "noreply", kRunStateRead,
+         QRegularExpression::escape(
+             QStringLiteral("The drive refused a request (Cmd Parameter Err ! Not Supported !)")),
+         false},
+        {"a run-state read without answer", "noreply", kRunStateRead, false,
          QStringLiteral("Offline: the drive stopped answering"),
-         QStringLiteral("The drive stopped answering (")},
-        {"the port gone at the run-state read", "vanish", kRunStateRead,
-         QStringLiteral("Offline: the port failed"), QStringLiteral("The port failed (")},
+         QRegularExpression::escape(QStringLiteral("The drive stopped answering (Comm port read Error !)")),
+         true},
+        {"the port gone at the run-state read", "vanish", kRunStateRead, false,
+         QStringLiteral("Offline: the port failed"), QStringLiteral("The port failed \\(%1\\)").arg(portText),
+         true},
+        {"the port gone at the alarm read", "vanish", kAlarmRead, true,
+         QStringLiteral("Offline: the port failed"), QStringLiteral("The port failed \\(%1\\)").arg(portText),
+         false},
     };
+    const QString tail = QRegularExpression::escape(
+        QStringLiteral(". Movik is offline; the values shown are the last ones read, not current."));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_app.reset();
@@ -921,14 +955,112 @@ TEST_F(FrameTest, TheOfflineMessageSaysWhetherTheDriveRefusedOrStoppedAnswering)
         CMainFrame& frame = fnStart();
         fnNewProject();
         fnCommand(ID_ONLINE);
+        if (c.bRun) {
+            ASSERT_TRUE(fnOnline());
+            fnCommand(ID_RUN_STOP);
+        }
         ASSERT_TRUE(fnWaitUntil([&] { return !frame.statusBar()->toolTip().isEmpty(); }));
         EXPECT_FALSE(fnOnline());
         EXPECT_EQ(frame.statusBar()->currentMessage(), c.status);
-        const QString reason = frame.statusBar()->toolTip();
-        EXPECT_TRUE(reason.startsWith(c.reason)) << reason.toStdString();
-        EXPECT_TRUE(reason.endsWith(QStringLiteral("the values shown are the last ones read, not current.")))
-            << reason.toStdString();
+        const QString message = frame.statusBar()->toolTip();
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("\\A%1%2\\z").arg(c.message, tail)).match(message).hasMatch())
+            << message.toStdString();
+        // The output pane's line is the message; only the exchange's frames come after it.
         const COutputList* out = frame.fnGetOutputList();
-        EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), reason);
+        const int at = fnLastMessageRow(out);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(out->fnGetLine(at), message);
+        EXPECT_EQ(out->fnGetCount() - 1 - at > 0, c.bFrames) << out->fnCopyText().toStdString();
+        for (int i = at; i < out->fnGetCount(); ++i)
+            EXPECT_FALSE(out->fnGetLine(i).contains(QLatin1Char('\n'))) << out->fnGetLine(i).toStdString();
+    }
+}
+
+namespace {
+
+// How long this thread's event loop went without turning: a timer's ticks note the longest time
+// between two of them (and run a check of the test's own at each).
+class CLoopGaps {
+public:
+    explicit CLoopGaps(std::function<void()> tick = {}) : m_tick(std::move(tick)) {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+            if (m_tick)
+                m_tick();
+        });
+        m_since.start();
+        m_timer.start(20);
+    }
+    qint64 fnLongestMs() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    std::function<void()> m_tick;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+} // namespace
+
+// Going online to a drive that does not answer never holds the window up while the probe waits
+// out its tries: the window keeps answering and says meanwhile that it is going online, with a
+// busy cursor; a second F5 then starts nothing. The outcome stays what it was: the link settings'
+// search after the first failure, "Communication:0x300 error!" after the second.
+TEST_F(FrameTest, GoingOnlineToASilentDriveKeepsTheWindowAnswering) {
+    const struct {
+        const char* name;
+        bool bStallFirst;
+    } cases[] = {{"drive silent from the start", false}, {"drive silent after a stall", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim());
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        if (c.bStallFirst) {
+            fnCommand(ID_ONLINE);
+            ASSERT_TRUE(fnOnline());
+        }
+        ASSERT_TRUE(m_sim.fnPause());
+        // The stall takes the device offline by itself.
+        ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
+        QList<bool> searches;
+        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+            searches << bSearch;
+            return false;
+        });
+        CModalScript script;
+        // While the probe waits: what the window shows, and a second F5 (once per attempt).
+        int attempt = 0;
+        QList<int> seenWaiting;
+        CLoopGaps gaps([&] {
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor || seenWaiting.contains(attempt))
+                return;
+            seenWaiting << attempt;
+            EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Going online: COM4")))
+                << frame.statusBar()->currentMessage().toStdString();
+            fnKey(Qt::Key_F5);
+        });
+        fnKey(Qt::Key_F5);
+        EXPECT_EQ(searches, QList<bool>{true});
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(fnOnline());
+
+        attempt = 1;
+        script.fnAnswer(QMessageBox::Ok);
+        fnKey(Qt::Key_F5);
+        EXPECT_EQ(script.m_messages, QStringList{fnUiString(62778, "Communication:0x300 error!")});
+        EXPECT_EQ(searches, QList<bool>{true});
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(fnOnline());
+        EXPECT_EQ(seenWaiting, (QList<int>{0, 1}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        CMainFrame::stFnSetCommSetDialog({});
     }
 }

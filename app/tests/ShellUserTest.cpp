@@ -89,15 +89,6 @@ protected:
         CLangMgr::stFnReset();
         return fnStart();
     }
-    // A key as the user types it: to the widget with the focus in the active main window.
-    void fnKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        CMainFrame& frame = fnFrame();
-        frame.activateWindow();
-        QApplication::setActiveWindow(&frame);
-        frame.fnUpdateCommands();
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target && target->window() == &frame ? target : &frame, key, modifiers);
-    }
     QString fnOutputText() {
         COutputList* list = fnFrame().fnGetOutputList();
         QStringList lines;

@@ -1658,6 +1658,10 @@ Use station %3?</translation>
         <source>Offline: the port failed</source>
         <translation>Offline: the port failed</translation>
     </message>
+    <message id="60485">
+        <source>Going online: %1, station %2...</source>
+        <translation>Going online: %1, station %2...</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>

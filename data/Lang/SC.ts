@@ -1658,6 +1658,10 @@ Use station %3?</source>
         <source>Offline: the port failed</source>
         <translation>离线: 通讯端口失效</translation>
     </message>
+    <message id="60485">
+        <source>Going online: %1, station %2...</source>
+        <translation>正在联机: %1, 站号 %2...</translation>
+    </message>
     <message id="62500">
         <source>No drive answers as station %1 on %2. A drive was found on %3 as station %4.
 Use it?</source>
