@@ -152,12 +152,14 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
         return 0;
     }
     m_bOpen = true;
+    fnRestoreOwed();
     if (!fnSetupPort(nBaudIndex, nProtocolIndex, nInQueue, nOutQueue)) {
         // Auto-detection sets the port up again itself (the text of the set-up stays in the last
         // error).
         if (m_bKeepFailedSetup)
             return 1;
         // A port whose set-up failed is of no use: close it and report the failure.
+        fnSaveOwed();
         m_port.fnClose();
         m_bOpen = false;
         return 0;
@@ -169,7 +171,7 @@ int CHCT_COMM_BASE::fnOpenPort(int nPort, int nBaudIndex, int nProtocolIndex, in
 
 void CHCT_COMM_BASE::fnStartReader() {
     m_port.fnPurge();
-    // What the drive owes was taken back by the set-up (fnRestoreOwed).
+    // What the drive owes was taken back by the open (fnRestoreOwed).
     m_frames.clear();
     m_plain.clear();
     fnResetReplyScan();
@@ -191,9 +193,6 @@ void CHCT_COMM_BASE::fnStartReaderIfParked() {
 bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nReadTotalMs,
                                      int nReadIntervalMs, unsigned nReplyWait) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
-    // The answers owed at the settings the port leaves are still owed there.
-    if (m_bPortReady)
-        fnSaveOwed();
     const CharFormat format = fnProtocolFormat(nProtocolIndex);
     m_bRtu = frames::fnIsRtu(nProtocolIndex);
     m_port.fnSetReadTimeouts(nReadTotalMs, nReadIntervalMs);
@@ -209,11 +208,10 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     m_nBaudIndex = nBaudIndex;
     m_nProtocolIndex = nProtocolIndex;
     m_bPortReady = true;
-    // An answer owed at another setting reaches the port as noise; an auto-detection scan sets
-    // the port up at each setting it tries, and sends barriers only where the drive could hear
-    // the requests it still owes answers to.
+    // What is owed stays owed at another setting: on a real line an answer sent at the old one
+    // arrives as noise and the next barrier settles it, but a line that passes bytes whatever the
+    // setting (a pseudo-terminal, some adapters) delivers it whole.
     m_plain.clear();
-    fnRestoreOwed();
     return true;
 }
 
@@ -233,8 +231,7 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
         fnWake();
         m_stateCv.wait_for(s, std::chrono::milliseconds(500), [this] { return m_bParked; });
     }
-    if (m_bPortReady)
-        fnSaveOwed();
+    fnSaveOwed();
     m_port.fnPurge();
     m_port.fnClose();
     m_bOpen = false;
@@ -244,8 +241,8 @@ bool CHCT_COMM_BASE::fnCloseSequence(bool bStopMonitor) {
 
 namespace {
 
-// What the drives behind each port and setting still owe, while no link has the port set up
-// at that setting (CHCT_COMM_BASE::fnSaveOwed).
+// What the drives behind each port still owe while no link has the port open
+// (CHCT_COMM_BASE::fnSaveOwed).
 struct COwedStoreEntry {
     COwedAnswers owed;
     bool bOwnFunctions = false;
@@ -259,17 +256,13 @@ std::map<QString, COwedStoreEntry>& fnOwedStore() {
 
 } // namespace
 
-QString CHCT_COMM_BASE::fnOwedKey() const {
-    return QStringLiteral("%1|%2|%3").arg(m_strPortPath).arg(m_nBaudIndex).arg(m_nProtocolIndex);
-}
-
 void CHCT_COMM_BASE::fnSaveOwed() {
     std::lock_guard<std::mutex> g(g_owedStoreMutex);
     auto& store = fnOwedStore();
     if (m_owed.fnEmpty()) {
-        store.erase(fnOwedKey());
+        store.erase(m_strPortPath);
     } else {
-        store[fnOwedKey()] = COwedStoreEntry{m_owed, m_bOwnFunctionsAnswered, m_silentStations};
+        store[m_strPortPath] = COwedStoreEntry{m_owed, m_bOwnFunctionsAnswered, m_silentStations};
     }
     m_owed.fnClear();
 }
@@ -277,7 +270,7 @@ void CHCT_COMM_BASE::fnSaveOwed() {
 void CHCT_COMM_BASE::fnRestoreOwed() {
     std::lock_guard<std::mutex> g(g_owedStoreMutex);
     auto& store = fnOwedStore();
-    const auto it = store.find(fnOwedKey());
+    const auto it = store.find(m_strPortPath);
     if (it == store.end()) {
         m_owed.fnClear();
         m_bOwnFunctionsAnswered = false;
@@ -293,12 +286,10 @@ void CHCT_COMM_BASE::fnRestoreOwed() {
 void CHCT_COMM_BASE::stFnForgetOwedAnswers(const QString& path) {
     std::lock_guard<std::mutex> g(g_owedStoreMutex);
     auto& store = fnOwedStore();
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         store.clear();
-        return;
-    }
-    const QString prefix = path + QLatin1Char('|');
-    std::erase_if(store, [&](const auto& item) { return item.first.startsWith(prefix); });
+    else
+        store.erase(path);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -72,8 +72,8 @@ public:
     // no request), newest last; the most recent kDropLogLines.
     QStringList fnGetDropLog() const;
     static constexpr int kDropLogLines = 64;
-    // Forgets what the drives behind the port at the path still owe, at every setting (all ports
-    // for an empty path): another drive, or another stand-in for one, has taken its place.
+    // Forgets what the drives behind the port at the path still owe (all ports for an empty
+    // path): another drive, or another stand-in for one, has taken its place.
     static void stFnForgetOwedAnswers(const QString& path = QString());
 
     bool fnIsOpen() const { return m_bOpen.load(); }
@@ -280,12 +280,11 @@ private:
     std::bitset<256> m_silentStations;
     // The station of the request under way (fnTry).
     std::uint8_t m_nOpStation = 0;
-    // What is owed survives a close and an open of the same port at the same settings: the drive
-    // does not know that the port was reopened, and answers what it received all the same.
-    // Saved under the port's path and settings, taken back by the set-up at those settings.
+    // What is owed survives a close and an open of the same port: the drive does not know that
+    // the port was reopened, and answers what it received all the same. Saved under the port's
+    // path by the close, taken back by the open.
     void fnSaveOwed();
     void fnRestoreOwed();
-    QString fnOwedKey() const;
     QString m_strPortPath;
     // The request whose try last settled owed answers.
     std::uint64_t m_nSettledOp = 0;

@@ -505,9 +505,11 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
             EXPECT_EQ(host.m_nStops, c.bFrameKnows && c.bAnswer ? 1 : 0);
             if (!c.faults.isEmpty()) {
                 ASSERT_GE(lines.size(), 2) << shown;
+                // The port went while the hidden parameters were open: closing them failed too.
                 EXPECT_EQ(
                     lines[lines.size() - 2],
-                    QStringLiteral("The port failed during the image read, while reading the MH words."))
+                    QStringLiteral("The port failed during the image read, while reading the MH words.\n"
+                                   "The drive's hidden parameters may have been left open."))
                     << shown;
                 EXPECT_EQ(lines.last(), QStringLiteral("Fail!"));
                 fnSetUiServices(pPrevUi);

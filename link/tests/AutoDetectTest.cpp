@@ -74,8 +74,9 @@ TEST_F(AutoDetectTest, Cn3ScanFindsEvenParityAt19200) {
     CHCT_COMM_NORMAL link;
     ASSERT_NO_FATAL_FAILURE(fnExpectFound(link, 1, 0, 12, 2, 7));
     // Every other setting was silent: the drive ignored what arrived in the wrong format. It
-    // answered the find and the read that confirms it.
-    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REP")).size(), 2);
+    // answered the barrier that goes first (the probes it did not hear are still owed, as far as
+    // the link can know), the find and the read that confirms it.
+    EXPECT_EQ(m_sim.fnLog(QStringLiteral("REP")).size(), 3);
 }
 
 TEST_F(AutoDetectTest, Cn3ScanNeverTakesALateAnswerForAnotherSetting) {

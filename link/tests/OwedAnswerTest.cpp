@@ -640,7 +640,9 @@ TEST_P(OwedAnswerTest, APortThatFailsWhileAnswersAreOwedIsThePortsFailure) {
     EXPECT_FALSE(link->fnReadRegs(kOwedSt, 0x0100, 1, &value));
     EXPECT_TRUE(link->fnLastRequestPortFailed()) << link->fnGetLastError().toStdString();
     const QString failure = link->fnGetLastError();
-    if (QString::fromLatin1(v.name).startsWith(QLatin1String("CN3")))
+    if (v.protocol == 3)
+        EXPECT_EQ(failure, QLatin1String(text::kSendFailed));
+    else if (QString::fromLatin1(v.name).startsWith(QLatin1String("CN3")))
         EXPECT_EQ(failure, QLatin1String(text::kSendingError));
     else
         EXPECT_TRUE(failure == QLatin1String(text::kSendFailed) ||
