@@ -21,9 +21,9 @@
 // Each request holds the link's lock for its whole exchange (up to three tries), so requests
 // from several threads never interleave on the wire. Sequences of requests are not atomic. A
 // reply is taken only when it answers the request just sent (station, function code, and the
-// register and value or count of a write echo); after a time-out, no request goes out until an
-// answer that no earlier request can be given has shown that nothing more is owed (see
-// CHCT_COMM_BASE), so a late answer never passes for a later request's.
+// register and value or count of a write echo); after a time-out, a reply is taken only when no
+// earlier request could have been given it (see link/README.md, "After a time-out"), so a late
+// answer never passes for a later request's.
 //
 // Limits the caller keeps: a read of registers at most 10 words, a configuration read at most
 // 16 words (both are refused with a text otherwise); a write of registers at most 45 words in

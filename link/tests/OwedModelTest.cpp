@@ -367,9 +367,6 @@ public:
     explicit CModelLink(std::unique_ptr<CSerialPort> wire) : Link(std::move(wire)) {}
 };
 
-int fnBaudIndex(ELink) {
-    return 7;
-}
 int fnProtocolIndex(ELink k) {
     return k == ELink::Cn3Ascii ? 3 : 6;
 }
@@ -377,9 +374,11 @@ int fnProtocolIndex(ELink k) {
 // One seeded run: its faults, the requests and what every one of them got.
 class CModelRun {
 public:
-    CModelRun(std::uint64_t seed) : m_seed(seed), m_rng(seed) {
+    explicit CModelRun(std::uint64_t seed) : m_seed(seed), m_rng(seed) {
         const int kind = static_cast<int>(m_rng() % 3);
         m_kind = static_cast<ELink>(kind);
+        // 921,600 or 460,800 bit/s: the link's windows follow the rate.
+        m_nBaudIndex = m_rng() % 2 == 0 ? 7 : 6;
         CModelDrive d;
         d.ownFunctions = m_kind != ELink::Cn3Ascii && fnChance() < 0.8;
         fnPickFaults(d);
@@ -404,6 +403,7 @@ public:
     std::string fnDescribe() const {
         std::ostringstream s;
         s << "seed " << m_seed << " (replay: MOVIK_OWED_MODEL_SEED=" << m_seed << "), " << fnLinkName(m_kind)
+          << (m_nBaudIndex == 7 ? " 921,600" : " 460,800")
           << (m_drives[0].ownFunctions ? "" : ", standard functions only")
           << (m_bSecond     ? ", two drives"
               : m_bAskOther ? ", an absent second station"
@@ -415,7 +415,7 @@ public:
     std::string fnRun(int ops) {
         CHCT_COMM_BASE::stFnForgetOwedAnswers();
         CComPortPaths::stFnSetPath(kModelPort, QStringLiteral("/model/drive"));
-        if (m_link->fnOpen(kModelPort, fnBaudIndex(m_kind), fnProtocolIndex(m_kind)) != 1)
+        if (m_link->fnOpen(kModelPort, m_nBaudIndex, fnProtocolIndex(m_kind)) != 1)
             return "the link did not open";
         for (int i = 0; i < ops && m_failure.empty(); ++i)
             fnOneOp(i);
@@ -500,7 +500,7 @@ private:
         if (pick < 12) {
             m_link->fnClose(false);
             m_wire->fnIdle(milliseconds(fnInt(0, 3'000)));
-            if (m_link->fnOpen(kModelPort, fnBaudIndex(m_kind), fnProtocolIndex(m_kind)) != 1)
+            if (m_link->fnOpen(kModelPort, m_nBaudIndex, fnProtocolIndex(m_kind)) != 1)
                 fnFail("the link did not open again");
             return;
         }
@@ -616,6 +616,7 @@ private:
     std::uint64_t m_seed;
     std::mt19937_64 m_rng;
     ELink m_kind = ELink::Cn4;
+    int m_nBaudIndex = 7;
     bool m_bSecond = false;
     bool m_bAskOther = false;
     std::vector<CModelDrive> m_drives;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -179,35 +180,91 @@ TEST(OwedRule, BarriersAreOfShapesNothingOwedSharesAndGoToTheRequestsStation) {
     EXPECT_FALSE(owed.fnMayGoOut(fnRtuReadRegs(255, 0x0300, 1)));
 }
 
-TEST(OwedRule, WhenTheShapesRunOutTheLineIsClearOnlyOnceItStaysQuietAfterTheBarrier) {
+TEST(OwedRule, WhenTheShapesRunOutTheBarrierSettlesTheMostAndItsAnswerIsCounted) {
     // A drive silent for long: every barrier shape is owed, none is forgotten, and the next
-    // barrier shares its shape with an earlier one. Its answer settles only through that earlier
-    // one; once the line is seen quiet after it, nothing is owed.
+    // barrier shares its shape with earlier ones: the shape whose earliest owed entry is the
+    // latest, since its answer settles through that entry. A barrier sent while k entries of its
+    // shape are owed is settled by the (k+1)-th frame of that shape; a quiet line after its
+    // answer only lets the request go out.
     COwedAnswers owed;
     const QByteArray read = fnRtuReadRegs(1, 0x2000, 1);
     owed.fnNoteRequest(read, 1);
-    std::set<QByteArray> shapes;
+    std::vector<QByteArray> sent;
     for (int i = 0; i < 300; ++i) {
         owed.fnStartTry();
         QByteArray barrier;
         ASSERT_TRUE(owed.fnChooseBarrier(read, true, barrier));
         EXPECT_FALSE(fnMayShareAnAnswer(barrier, read)) << "a barrier of the owed read's shape";
-        shapes.insert(barrier);
+        sent.push_back(barrier);
         owed.fnNoteBarrier(barrier, 2 + i);
     }
     EXPECT_EQ(owed.fnCount(), 301u) << "nothing is forgotten";
-    EXPECT_EQ(shapes.size(), 75u);
+    EXPECT_EQ(std::set<QByteArray>(sent.begin(), sent.end()).size(), 75u);
     owed.fnStartTry();
     QByteArray barrier;
     ASSERT_TRUE(owed.fnChooseBarrier(read, true, barrier));
+    EXPECT_EQ(barrier, sent[74]) << "the shape first sent last";
     owed.fnNoteBarrier(barrier, 400);
-    // The least recently sent shape: its earliest owed barrier is among the first 75.
+    const auto sameShape = std::count(sent.begin(), sent.end(), barrier);
     EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(barrier), 400), COwedAnswers::EFrame::Owed);
     EXPECT_TRUE(owed.fnBarrierAnswered());
-    EXPECT_GT(owed.fnCount(), 200u);
+    // Through the 75th entry after the read: the read and every other shape are settled.
+    EXPECT_EQ(owed.fnCount(), static_cast<std::size_t>(sameShape));
     EXPECT_FALSE(owed.fnMayGoOut(read));
-    owed.fnLineQuiet();
+    for (auto k = sameShape - 1; k > 0; --k)
+        EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(barrier), 400), COwedAnswers::EFrame::Owed);
+    EXPECT_FALSE(owed.fnMayGoOut(read)) << "one frame is still to come";
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(barrier), 400), COwedAnswers::EFrame::Owed);
     EXPECT_TRUE(owed.fnMayGoOut(read));
+    EXPECT_TRUE(owed.fnEmpty());
+}
+
+TEST(OwedRule, WhatAQuietLineLetsPassStillTakesEveryFrameThatCouldBeItsAnswer) {
+    // A quiet line after the barrier's answer lets the next request go out, but the entries it
+    // passed may still be answered by a drive that answers slowly: a frame that could be theirs
+    // is never the new request's, however long it took to come.
+    COwedAnswers owed;
+    const QByteArray first = fnRtuReadRegs(1, 0x2000, 1);
+    owed.fnNoteRequest(first, 1);
+    owed.fnStartTry();
+    QByteArray barrier;
+    ASSERT_TRUE(owed.fnChooseBarrier(first, false, barrier));
+    owed.fnNoteBarrier(barrier, 1);
+    // A refusal could be either's: the barrier may have been answered.
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleRefusal(1, 0x03, 2), 1), COwedAnswers::EFrame::Owed);
+    owed.fnLineQuiet();
+    const QByteArray next = fnRtuReadRegs(1, 0x2001, 1);
+    EXPECT_TRUE(owed.fnMayGoOut(next));
+    EXPECT_TRUE(owed.fnOwesAny(next));
+    owed.fnNoteRequest(next, 2);
+    // The barrier's late answer settles what was passed; a frame of the next read's shape is then
+    // its own.
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(barrier), 2), COwedAnswers::EFrame::Owed);
+    EXPECT_TRUE(owed.fnCouldAnswerAny(fnRuleReadAnswer(1, {0x4001})));
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleReadAnswer(1, {0x4001}), 2), COwedAnswers::EFrame::Own);
+    EXPECT_TRUE(owed.fnEmpty());
+    EXPECT_FALSE(owed.fnCouldAnswerAny(fnRuleReadAnswer(1, {0x4001})));
+}
+
+TEST(OwedRule, APassedEntryOfTheRequestsShapeKeepsItsAnswerFromBeingBelieved) {
+    COwedAnswers owed;
+    const QByteArray first = fnRtuReadRegs(1, 0x2000, 1);
+    owed.fnNoteRequest(first, 1);
+    owed.fnStartTry();
+    QByteArray barrier;
+    ASSERT_TRUE(owed.fnChooseBarrier(first, false, barrier));
+    owed.fnNoteBarrier(barrier, 1);
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleRefusal(1, 0x03, 2), 1), COwedAnswers::EFrame::Owed);
+    owed.fnLineQuiet();
+    // The refusal was the first read's: the barrier is still owed, presumed. A read of its shape
+    // goes out, and the frame of that shape is the barrier's as much as the read's.
+    CRequestShape shape;
+    ASSERT_TRUE(fnRequestShape(barrier, shape));
+    const QByteArray next = fnRtuReadRegs(1, 0x2000, static_cast<std::uint16_t>(shape.count));
+    ASSERT_TRUE(owed.fnMayGoOut(next));
+    owed.fnNoteRequest(next, 2);
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(next), 2), COwedAnswers::EFrame::Owed);
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(next), 2), COwedAnswers::EFrame::Own);
 }
 
 TEST(OwedRule, ARefusalOfTheBarrierMayBeTheRequestsSoTheLineMustFallQuiet) {
