@@ -250,8 +250,9 @@ struct COwedStoreEntry {
 };
 std::mutex g_owedStoreMutex;
 std::map<QString, COwedStoreEntry>& fnOwedStore() {
-    static std::map<QString, COwedStoreEntry> store;
-    return store;
+    // Never destroyed: a link that lives as long as the program closes after static objects go.
+    static auto* store = new std::map<QString, COwedStoreEntry>;
+    return *store;
 }
 
 } // namespace
