@@ -362,14 +362,19 @@ namespace {
 
 // The stalls the next tests make, in ms; MOVIK_OWED_STALLS_MS (comma-separated) gives others, and
 // MOVIK_OWED_REAL_WINDOWS=1 keeps the link's own windows (a full-length sweep).
-std::vector<int> fnOwedStalls(std::initializer_list<int> scaled) {
-    const QByteArray env = qgetenv("MOVIK_OWED_STALLS_MS");
+// The comma-separated figures of the environment variable, or the defaults.
+std::vector<int> fnOwedFigures(const char* name, std::initializer_list<int> defaults) {
+    const QByteArray env = qgetenv(name);
     if (env.isEmpty())
-        return scaled;
+        return defaults;
     std::vector<int> out;
     for (const QByteArray& t : env.split(','))
         out.push_back(t.trimmed().toInt());
     return out;
+}
+
+std::vector<int> fnOwedStalls(std::initializer_list<int> scaled) {
+    return fnOwedFigures("MOVIK_OWED_STALLS_MS", scaled);
 }
 
 bool fnOwedRealWindows() {
@@ -550,13 +555,7 @@ namespace {
 // How far apart the answers of the next test's backlog come, in ms; MOVIK_OWED_SPACINGS_MS
 // (comma-separated) gives others.
 std::vector<int> fnOwedSpacings(std::initializer_list<int> spacings) {
-    const QByteArray env = qgetenv("MOVIK_OWED_SPACINGS_MS");
-    if (env.isEmpty())
-        return spacings;
-    std::vector<int> out;
-    for (const QByteArray& t : env.split(','))
-        out.push_back(t.trimmed().toInt());
-    return out;
+    return fnOwedFigures("MOVIK_OWED_SPACINGS_MS", spacings);
 }
 
 } // namespace

@@ -55,6 +55,14 @@ const char* fnLinkName(ELink k) {
     return k == ELink::Cn4 ? "CN4" : k == ELink::Cn3 ? "CN3" : "CN3 ASCII";
 }
 
+// Appends big-endian words.
+void fnPutWords(Bytes& b, std::initializer_list<std::uint16_t> words) {
+    for (std::uint16_t w : words) {
+        b.push_back(static_cast<std::uint8_t>(w >> 8));
+        b.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    }
+}
+
 // What the drive did with one request it took.
 struct CTaken {
     std::uint64_t op = 0; // the test's operation under way when the request was written
@@ -225,11 +233,6 @@ private:
         return body.size() >= 2;
     }
 
-    static void fnPut(Bytes& b, std::uint16_t w) {
-        b.push_back(static_cast<std::uint8_t>(w >> 8));
-        b.push_back(static_cast<std::uint8_t>(w & 0xFF));
-    }
-
     // The answer's body; false when the drive refuses the request.
     static bool fnAnswer(CModelDrive& d, const Bytes& q, Bytes& a, std::vector<std::uint16_t>& words) {
         const std::uint8_t fc = q[1];
@@ -237,7 +240,7 @@ private:
         const auto fresh = [&](int n) {
             for (int i = 0; i < n; ++i) {
                 words.push_back(d.serial);
-                fnPut(a, d.serial++);
+                fnPutWords(a, {d.serial++});
             }
         };
         switch (fc) {
@@ -474,10 +477,7 @@ private:
 
     static Bytes fnHead(std::uint8_t st, std::uint8_t fc, std::initializer_list<std::uint16_t> words) {
         Bytes b{st, fc};
-        for (std::uint16_t w : words) {
-            b.push_back(static_cast<std::uint8_t>(w >> 8));
-            b.push_back(static_cast<std::uint8_t>(w & 0xFF));
-        }
+        fnPutWords(b, words);
         return b;
     }
 
@@ -510,77 +510,84 @@ private:
         const Clock::time_point start = m_wire->m_now;
         std::ostringstream what;
         what << "request " << i + 1 << " to station " << int(st) << ": ";
-        const int kind = fnInt(0, own ? 7 : 3);
+        // The request, what the drive is sent for it, and the words it reports (none for a write).
+        Bytes body{st};
+        std::vector<std::uint16_t> words;
+        bool bReads = true;
         bool ok = false;
-        if (kind <= 1) {
+        const auto random = [&] { return static_cast<std::uint16_t>(fnInt(0, 0xFFFF)); };
+        switch (fnInt(0, own ? 7 : 3)) {
+        case 0:
+        case 1: {
             // Register reads, P3-00 alone among them (what going online reads first).
-            const std::uint16_t reg = kind == 0 ? 0x0300 : static_cast<std::uint16_t>(0x2000 + fnInt(0, 7));
-            const int n = kind == 0 ? 1 : fnInt(1, 10);
-            std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+            const bool p3 = fnChance() < 0.5;
+            const std::uint16_t reg = p3 ? 0x0300 : static_cast<std::uint16_t>(0x2000 + fnInt(0, 7));
+            const auto n = static_cast<std::uint16_t>(p3 ? 1 : fnInt(1, 10));
+            words.resize(n);
             ok = m_link->fnReadRegs(st, reg, n, words.data());
             what << "read of " << n << " at " << std::hex << reg;
-            if (ok && !fnSent(st, fnHead(st, 0x03, {reg, static_cast<std::uint16_t>(n)}), &words))
-                fnFail(what.str() + " reported words the drive did not send for it");
-        } else if (kind == 2) {
+            body = fnHead(st, 0x03, {reg, n});
+            break;
+        }
+        case 2: {
             const auto reg = static_cast<std::uint16_t>(0x2100 + fnInt(0, 3));
-            const auto value = static_cast<std::uint16_t>(fnInt(0, 0xFFFF));
+            const std::uint16_t value = random();
             ok = m_link->fnWriteReg(st, reg, value);
             what << "write of " << std::hex << reg;
-            if (ok && !fnSent(st, fnHead(st, 0x06, {reg, value}), nullptr))
-                fnFail(what.str() + " reported done, but the drive did not take it");
-        } else if (kind == 3) {
+            body = fnHead(st, 0x06, {reg, value});
+            bReads = false;
+            break;
+        }
+        case 3: {
             const auto reg = static_cast<std::uint16_t>(0x2200 + fnInt(0, 3));
-            const std::uint16_t words[2] = {static_cast<std::uint16_t>(fnInt(0, 0xFFFF)), 7};
-            ok = m_link->fnWriteRegs(st, reg, 2, words);
+            const std::uint16_t sent[2] = {random(), 7};
+            ok = m_link->fnWriteRegs(st, reg, 2, sent);
             what << "write of two at " << std::hex << reg;
-            Bytes body = fnHead(st, 0x10, {reg, 2});
+            body = fnHead(st, 0x10, {reg, 2});
             body.push_back(4);
-            for (std::uint16_t w : words)
-                body.insert(body.end(),
-                            {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w & 0xFF)});
-            if (ok && !fnSent(st, body, nullptr))
-                fnFail(what.str() + " reported done, but the drive did not take it");
-        } else if (kind == 4) {
+            fnPutWords(body, {sent[0], sent[1]});
+            bReads = false;
+            break;
+        }
+        case 4: {
             const auto index = static_cast<std::uint16_t>(fnInt(0, 200));
             const int n = fnInt(1, 10);
-            std::vector<std::uint16_t> words(static_cast<std::size_t>(n));
+            words.resize(static_cast<std::size_t>(n));
             ok = m_link->fnUploadChunk(st, 4, index, n, words.data());
             what << "block read of " << n << " at " << index;
-            Bytes body = fnHead(st, 0xF6, {});
-            body.insert(body.end(), {4, 4, static_cast<std::uint8_t>(index >> 8),
-                                     static_cast<std::uint8_t>(index & 0xFF), static_cast<std::uint8_t>(n)});
-            if (ok && !fnSent(st, body, &words))
-                fnFail(what.str() + " reported words the drive did not send for it");
-        } else if (kind == 5) {
-            const auto index = static_cast<std::uint16_t>(fnInt(0, 200));
-            const std::uint16_t words[3] = {1, static_cast<std::uint16_t>(fnInt(0, 0xFFFF)), 3};
-            ok = m_link->fnDownloadChunk(st, 4, index, 3, words);
-            what << "block write at " << index;
-            Bytes body = fnHead(st, 0xF5, {});
-            body.insert(body.end(), {9, 4, static_cast<std::uint8_t>(index >> 8),
-                                     static_cast<std::uint8_t>(index & 0xFF)});
-            for (std::uint16_t w : words)
-                body.insert(body.end(),
-                            {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w & 0xFF)});
-            if (ok && !fnSent(st, body, nullptr))
-                fnFail(what.str() + " reported done, but the drive did not take it");
-        } else if (kind == 6) {
-            std::uint16_t words[16] = {};
-            ok = m_link->fnReadCfg(st, 0x0100, 16, words);
-            what << "configuration read";
-            if (ok) {
-                std::vector<std::uint16_t> got(words, words + 16);
-                if (!fnSent(st, fnHead(st, 0xF0, {0x0100, 0x0010}), &got))
-                    fnFail(what.str() + " reported words the drive did not send for it");
-            }
-        } else {
-            std::uint16_t f = 0, s = 0, t = 0;
-            ok = m_link->fnReadDevId(st, &f, &s, &t);
-            what << "identity read";
-            const std::vector<std::uint16_t> got{f, s, t};
-            if (ok && !fnSent(st, fnHead(st, 0x67, {0x0012, 3}), &got))
-                fnFail(what.str() + " reported words the drive did not send for it");
+            body.insert(body.end(), {0xF6, 4, 4});
+            fnPutWords(body, {index});
+            body.push_back(static_cast<std::uint8_t>(n));
+            break;
         }
+        case 5: {
+            const auto index = static_cast<std::uint16_t>(fnInt(0, 200));
+            const std::uint16_t sent[3] = {1, random(), 3};
+            ok = m_link->fnDownloadChunk(st, 4, index, 3, sent);
+            what << "block write at " << index;
+            body.insert(body.end(), {0xF5, 9, 4});
+            fnPutWords(body, {index, sent[0], sent[1], sent[2]});
+            bReads = false;
+            break;
+        }
+        case 6:
+            words.resize(16);
+            ok = m_link->fnReadCfg(st, 0x0100, 16, words.data());
+            what << "configuration read";
+            body.push_back(0xF0);
+            fnPutWords(body, {0x0100, 0x0010});
+            break;
+        default:
+            words.resize(3);
+            ok = m_link->fnReadDevId(st, &words[0], &words[1], &words[2]);
+            what << "identity read";
+            body.push_back(0x67);
+            fnPutWords(body, {0x0012, 3});
+            break;
+        }
+        if (ok && !fnSent(st, body, bReads ? &words : nullptr))
+            fnFail(what.str() + (bReads ? " reported words the drive did not send for it"
+                                        : " reported done, but the drive did not take it"));
         const auto took = std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count();
         if (dead && ok)
             fnFail(what.str() + " went through to a drive that answers nothing");

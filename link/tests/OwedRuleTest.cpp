@@ -62,6 +62,21 @@ QByteArray fnRuleBarrierAnswer(const QByteArray& barrier) {
     return f;
 }
 
+// A read of 1 word at 0x2000 (request 1) owed, its barrier sent, a refusal (which could be
+// either's) and then a quiet line: both are presumed answered. The barrier is given back.
+QByteArray fnRulePassedByAQuietLine(COwedAnswers& owed) {
+    const QByteArray first = fnRtuReadRegs(1, 0x2000, 1);
+    owed.fnNoteRequest(first, 1);
+    owed.fnStartTry();
+    QByteArray barrier;
+    EXPECT_TRUE(owed.fnChooseBarrier(first, false, barrier));
+    owed.fnNoteBarrier(barrier, 1);
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleRefusal(1, 0x03, 2), 1), COwedAnswers::EFrame::Owed);
+    EXPECT_TRUE(owed.fnBarrierAnswered());
+    owed.fnLineQuiet();
+    return barrier;
+}
+
 } // namespace
 
 TEST(OwedRule, AnEarlierTrysLateAnswerIsBelievedAndTheBarrierClearsTheLine) {
@@ -224,15 +239,7 @@ TEST(OwedRule, WhatAQuietLineLetsPassStillTakesEveryFrameThatCouldBeItsAnswer) {
     // passed may still be answered by a drive that answers slowly: a frame that could be theirs
     // is never the new request's, however long it took to come.
     COwedAnswers owed;
-    const QByteArray first = fnRtuReadRegs(1, 0x2000, 1);
-    owed.fnNoteRequest(first, 1);
-    owed.fnStartTry();
-    QByteArray barrier;
-    ASSERT_TRUE(owed.fnChooseBarrier(first, false, barrier));
-    owed.fnNoteBarrier(barrier, 1);
-    // A refusal could be either's: the barrier may have been answered.
-    EXPECT_EQ(owed.fnTakeFrame(fnRuleRefusal(1, 0x03, 2), 1), COwedAnswers::EFrame::Owed);
-    owed.fnLineQuiet();
+    const QByteArray barrier = fnRulePassedByAQuietLine(owed);
     const QByteArray next = fnRtuReadRegs(1, 0x2001, 1);
     EXPECT_TRUE(owed.fnMayGoOut(next));
     EXPECT_TRUE(owed.fnOwesAny(next));
@@ -248,15 +255,8 @@ TEST(OwedRule, WhatAQuietLineLetsPassStillTakesEveryFrameThatCouldBeItsAnswer) {
 
 TEST(OwedRule, APassedEntryOfTheRequestsShapeKeepsItsAnswerFromBeingBelieved) {
     COwedAnswers owed;
-    const QByteArray first = fnRtuReadRegs(1, 0x2000, 1);
-    owed.fnNoteRequest(first, 1);
-    owed.fnStartTry();
-    QByteArray barrier;
-    ASSERT_TRUE(owed.fnChooseBarrier(first, false, barrier));
-    owed.fnNoteBarrier(barrier, 1);
-    EXPECT_EQ(owed.fnTakeFrame(fnRuleRefusal(1, 0x03, 2), 1), COwedAnswers::EFrame::Owed);
-    owed.fnLineQuiet();
-    // The refusal was the first read's: the barrier is still owed, presumed. A read of its shape
+    const QByteArray barrier = fnRulePassedByAQuietLine(owed);
+    // Say the refusal was the first read's: the barrier is still owed, presumed. A read of its shape
     // goes out, and the frame of that shape is the barrier's as much as the read's.
     CRequestShape shape;
     ASSERT_TRUE(fnRequestShape(barrier, shape));
