@@ -827,11 +827,18 @@ void CMainFrame::fnOnDownload() {
     m_bTransferring = false;
     if (!bDone && d->fnIsOnline()) {
         // A download that ended early may have lost the drive: one probe tells whether it still
-        // answers; the status bar must not go on saying "Online".
-        std::uint16_t station = 0;
+        // answers; the status bar must not go on saying "Online". The probe waits for the drive
+        // off this thread, as going online does; its failure's text is the worker's to read.
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
-        if (!pCmd || !pCmd->fnReadP3_00(station)) {
-            const QString linkText = pCmd ? pCmd->fnGetLastError() : QString();
+        QString linkText;
+        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText] {
+                                  std::uint16_t station = 0;
+                                  if (pCmd->fnReadP3_00(station))
+                                      return true;
+                                  linkText = pCmd->fnGetLastError();
+                                  return false;
+                              });
+        if (!bAnswers) {
             _fnGoOffline(*d);
             _fnSayOffline(stOfflineMessage::stFnLostInDownload(linkText));
         }
