@@ -191,7 +191,7 @@ public:
     }
 
     // Lets drive time pass with the link idle.
-    void fnIdle(milliseconds ms) { m_now += ms; }
+    void fnIdle(milliseconds ms) { m_now += std::max(ms, milliseconds(0)); }
     // The time the last answer on its way arrives.
     Clock::time_point fnLastArrival() const { return m_arrivals.empty() ? m_now : m_arrivals.back().first; }
 
@@ -600,12 +600,12 @@ private:
     void fnCheckLive() {
         for (CModelDrive& d : m_drives)
             d.fnPrompt();
-        // Whatever the drive still answers arrives while the link is idle; the queue it held
-        // gets its turn after the holds that no longer are.
-        for (CModelDrive& d : m_drives)
-            d.lastAnswer = std::min(d.lastAnswer, m_wire->m_now);
-        m_wire->fnIdle(std::chrono::duration_cast<milliseconds>(m_wire->fnLastArrival() - m_wire->m_now) +
-                       milliseconds(10));
+        // Whatever the drives still answer arrives while the link is idle, lost answers' turns
+        // included.
+        Clock::time_point drained = m_wire->fnLastArrival();
+        for (const CModelDrive& d : m_drives)
+            drained = std::max(drained, d.lastAnswer);
+        m_wire->fnIdle(std::chrono::duration_cast<milliseconds>(drained - m_wire->m_now) + milliseconds(10));
         m_wire->m_op += 1'000'000;
         std::uint16_t word = 0;
         if (!m_link->fnReadRegs(kStation, 0x2000, 1, &word)) {
