@@ -289,11 +289,13 @@ private:
     // The request whose try last settled owed answers.
     std::uint64_t m_nSettledOp = 0;
     std::uint64_t m_nOp = 0;      // the request under way (fnTry)
-    std::uint64_t m_nOpCount = 0; // requests so far
+    // Requests so far, in every link of the process: what is owed outlives the link object that
+    // sent it (a new link on the same port takes it over), so no two requests share a stamp.
+    static inline std::atomic<std::uint64_t> s_nOpCount{0};
     // A request (all its tries) under way: its stamp while it lives.
     struct COpScope {
         explicit COpScope(CHCT_COMM_BASE& link) : m_link(link), m_outer(link.m_nOp) {
-            link.m_nOp = ++link.m_nOpCount;
+            link.m_nOp = ++s_nOpCount;
         }
         ~COpScope() { m_link.m_nOp = m_outer; }
         COpScope(const COpScope&) = delete;

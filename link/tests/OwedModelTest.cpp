@@ -93,10 +93,11 @@ struct CModelDrive {
     }
 };
 
-// The wire between the link and the drives, with the test's clock.
-class CModelWire : public CSerialPort {
+// The bus between the link and the drives, with the test's clock. It outlives the link objects
+// that take turns on it (CModelPort).
+class CModelBus {
 public:
-    CModelWire(std::mt19937_64& rng, ELink link, std::vector<CModelDrive>& drives)
+    CModelBus(std::mt19937_64& rng, ELink link, std::vector<CModelDrive>& drives)
         : m_rng(rng), m_link(link), m_drives(drives) {}
 
     Clock::time_point m_now = Clock::time_point{} + std::chrono::hours(1);
@@ -104,36 +105,34 @@ public:
     bool m_bFailed = false;         // the port has gone
     std::int64_t m_charNs = 11'936; // 921,600 bit/s, 11 bits a character
 
-    int fnOpen(const QString&) override {
+    int fnOpen(const QString&) {
         m_bOpen = true;
         // What came while the port was closed is gone.
         fnArrive();
         m_input.clear();
         return 0;
     }
-    void fnClose() override {
+    void fnClose() {
         fnArrive();
         m_input.clear();
         m_bOpen = false;
     }
-    bool fnIsOpen() const override { return m_bOpen; }
-    int fnSetup(std::uint32_t bitRate, const frames::CharFormat&) override {
+    bool fnIsOpen() const { return m_bOpen; }
+    int fnSetup(std::uint32_t bitRate, const frames::CharFormat&) {
         m_charNs = static_cast<std::int64_t>(11'000'000'000LL / std::max<std::uint32_t>(bitRate, 1));
         return 0;
     }
-    void fnPurge() override { fnPurgeInput(); }
-    void fnPurgeInput() override {
+    void fnPurge() { fnPurgeInput(); }
+    void fnPurgeInput() {
         fnArrive();
         if (fnTracing() && !m_input.empty())
             fprintf(stderr, "           purge %zu bytes\n", m_input.size());
         m_input.clear();
     }
-    Clock::time_point fnNow() const override { return m_now; }
-    Clock::time_point fnTransmitEnd(int n) const override {
-        return m_now + std::chrono::nanoseconds(n * m_charNs);
-    }
+    Clock::time_point fnNow() const { return m_now; }
+    Clock::time_point fnTransmitEnd(int n) const { return m_now + std::chrono::nanoseconds(n * m_charNs); }
 
-    int fnWrite(const void* data, int n) override {
+    int fnWrite(const void* data, int n) {
         if (m_bFailed)
             return -EIO;
         const auto* p = static_cast<const std::uint8_t*>(data);
@@ -143,7 +142,7 @@ public:
         fnHear(Bytes(p, p + n), fnTransmitEnd(n));
         return n;
     }
-    int fnReadAvailable(void* data, int n, int waitMs, int) override {
+    int fnReadAvailable(void* data, int n, int waitMs, int) {
         if (m_bFailed)
             return -EIO;
         fnArrive();
@@ -161,7 +160,7 @@ public:
         m_input.erase(m_input.begin(), m_input.begin() + k);
         return k;
     }
-    int fnReadUntil(void* data, int n, Clock::time_point deadline, const Complete& complete) override {
+    int fnReadUntil(void* data, int n, Clock::time_point deadline, const CSerialPort::Complete& complete) {
         if (m_bFailed)
             return -EIO;
         auto* out = static_cast<std::uint8_t*>(data);
@@ -181,7 +180,7 @@ public:
             m_now = std::max(m_now, m_arrivals.front().first);
         }
     }
-    int fnWaitGone(int waitMs, int wakeFd) override {
+    int fnWaitGone(int waitMs, int wakeFd) {
         // The worker's watch: only its wake-up matters here, in real time.
         if (wakeFd >= 0) {
             pollfd pf{wakeFd, POLLIN, 0};
@@ -365,6 +364,33 @@ private:
     std::deque<std::uint8_t> m_input;
 };
 
+// One link object's port on the bus.
+class CModelPort : public CSerialPort {
+public:
+    explicit CModelPort(CModelBus& bus) : m_bus(bus) {}
+    int fnOpen(const QString& path) override { return m_bus.fnOpen(path); }
+    void fnClose() override { m_bus.fnClose(); }
+    bool fnIsOpen() const override { return m_bus.fnIsOpen(); }
+    int fnSetup(std::uint32_t bitRate, const frames::CharFormat& format) override {
+        return m_bus.fnSetup(bitRate, format);
+    }
+    void fnPurge() override { m_bus.fnPurge(); }
+    void fnPurgeInput() override { m_bus.fnPurgeInput(); }
+    Clock::time_point fnNow() const override { return m_bus.fnNow(); }
+    Clock::time_point fnTransmitEnd(int n) const override { return m_bus.fnTransmitEnd(n); }
+    int fnWrite(const void* data, int n) override { return m_bus.fnWrite(data, n); }
+    int fnReadAvailable(void* data, int n, int waitMs, int wakeFd) override {
+        return m_bus.fnReadAvailable(data, n, waitMs, wakeFd);
+    }
+    int fnReadUntil(void* data, int n, Clock::time_point deadline, const Complete& complete) override {
+        return m_bus.fnReadUntil(data, n, deadline, complete);
+    }
+    int fnWaitGone(int waitMs, int wakeFd) override { return m_bus.fnWaitGone(waitMs, wakeFd); }
+
+private:
+    CModelBus& m_bus;
+};
+
 template <class Link> class CModelLink : public Link {
 public:
     explicit CModelLink(std::unique_ptr<CSerialPort> wire) : Link(std::move(wire)) {}
@@ -395,12 +421,9 @@ public:
             fnPickFaults(other);
             m_drives.push_back(other);
         }
-        auto wire = std::make_unique<CModelWire>(m_rng, m_kind, m_drives);
-        m_wire = wire.get();
-        if (m_kind == ELink::Cn4)
-            m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::move(wire));
-        else
-            m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::move(wire));
+        m_bus = std::make_unique<CModelBus>(m_rng, m_kind, m_drives);
+        m_wire = m_bus.get();
+        fnNewLink();
     }
 
     std::string fnDescribe() const {
@@ -430,6 +453,14 @@ public:
 
 private:
     double fnChance() { return std::uniform_real_distribution<double>(0, 1)(m_rng); }
+    // A link object of its own on the bus, as a new device or the download tool makes.
+    void fnNewLink() {
+        m_link.reset();
+        if (m_kind == ELink::Cn4)
+            m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::make_unique<CModelPort>(*m_bus));
+        else
+            m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::make_unique<CModelPort>(*m_bus));
+    }
     int fnInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
 
     void fnPickFaults(CModelDrive& d) {
@@ -498,7 +529,10 @@ private:
             return;
         }
         if (pick < 12) {
+            // The port closed and opened again, by the same link object or by a new one.
             m_link->fnClose(false);
+            if (fnChance() < 0.5)
+                fnNewLink();
             m_wire->fnIdle(milliseconds(fnInt(0, 3'000)));
             if (m_link->fnOpen(kModelPort, m_nBaudIndex, fnProtocolIndex(m_kind)) != 1)
                 fnFail("the link did not open again");
@@ -627,7 +661,8 @@ private:
     bool m_bSecond = false;
     bool m_bAskOther = false;
     std::vector<CModelDrive> m_drives;
-    CModelWire* m_wire = nullptr;
+    std::unique_ptr<CModelBus> m_bus;
+    CModelBus* m_wire = nullptr;
     std::unique_ptr<CHCT_COMM> m_link;
     std::string m_failure;
 };
