@@ -25,6 +25,16 @@ const std::uint8_t* fnBytes(const QByteArray& b) {
     return reinterpret_cast<const std::uint8_t*>(b.constData());
 }
 
+// The station a frame comes from, in either framing.
+std::uint8_t fnFrameStation(const QByteArray& frame) {
+    std::uint8_t st = 0;
+    if (fnIsAsciiFrame(frame))
+        fnAsciiByte(frame, 1, st);
+    else if (!frame.isEmpty())
+        st = static_cast<std::uint8_t>(frame[0]);
+    return st;
+}
+
 } // namespace
 
 CHCT_COMM_BASE::CHCT_COMM_BASE() : CHCT_COMM_BASE(std::make_unique<CSerialPort>()) {}
@@ -443,6 +453,11 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
         if (kind != COwedAnswers::EFrame::Noise) {
             fnNoteAnswerSeen(frame);
             fnNoteStationHeard(frame);
+            // The drive is answering what it owes: the try waits for the rest rather than end and
+            // add a barrier of the next try to a backlog that a slow drive answers more slowly
+            // than the tries would grow it.
+            if (fnFrameStation(frame) == m_nOpStation || m_nOpStation == 255)
+                deadline = std::max(deadline, std::min(m_port.fnNow() + window, limit));
         }
         if (kind == COwedAnswers::EFrame::Own && late.isEmpty())
             late = frame;
@@ -461,12 +476,7 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
 }
 
 void CHCT_COMM_BASE::fnNoteStationHeard(const QByteArray& frame) {
-    std::uint8_t st = 0;
-    if (fnIsAsciiFrame(frame))
-        fnAsciiByte(frame, 1, st);
-    else if (!frame.isEmpty())
-        st = static_cast<std::uint8_t>(frame[0]);
-    m_silentStations.reset(st);
+    m_silentStations.reset(fnFrameStation(frame));
     // The wildcard's request is answered by whichever drive hears it.
     m_silentStations.reset(255);
 }

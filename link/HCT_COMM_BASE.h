@@ -288,7 +288,7 @@ private:
     QString m_strPortPath;
     // The request whose try last settled owed answers.
     std::uint64_t m_nSettledOp = 0;
-    std::uint64_t m_nOp = 0;      // the request under way (fnTry)
+    std::uint64_t m_nOp = 0; // the request under way (fnTry)
     // Requests so far, in every link of the process: what is owed outlives the link object that
     // sent it (a new link on the same port takes it over), so no two requests share a stamp.
     static inline std::atomic<std::uint64_t> s_nOpCount{0};
