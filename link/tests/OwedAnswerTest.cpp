@@ -186,10 +186,12 @@ protected:
         // Once the drive has caught up, every register reads as the drive holds it.
         for (int i = 0; i < kOwedRegs; ++i) {
             value = 0;
-            EXPECT_TRUE(fnWaitUntil([&] {
-                return link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value);
-            })) << link->fnGetLastError().toStdString();
-            read.emplace_back(i, value);
+            // A read that never went through is a failure of its own, not a wrong word.
+            const bool bRead = fnWaitUntil(
+                [&] { return link->fnReadRegs(kOwedSt, static_cast<std::uint16_t>(0x2000 + i), 1, &value); });
+            EXPECT_TRUE(bRead) << link->fnGetLastError().toStdString();
+            if (bRead)
+                read.emplace_back(i, value);
         }
         const bool written =
             m_sim.fnLog(QStringLiteral("REQ")).join(QLatin1Char('|')).contains(QStringLiteral("01062000500"));
