@@ -25,16 +25,6 @@ const std::uint8_t* fnBytes(const QByteArray& b) {
     return reinterpret_cast<const std::uint8_t*>(b.constData());
 }
 
-// The station a frame comes from, in either framing.
-std::uint8_t fnFrameStation(const QByteArray& frame) {
-    std::uint8_t st = 0;
-    if (fnIsAsciiFrame(frame))
-        fnAsciiByte(frame, 1, st);
-    else if (!frame.isEmpty())
-        st = static_cast<std::uint8_t>(frame[0]);
-    return st;
-}
-
 } // namespace
 
 CHCT_COMM_BASE::CHCT_COMM_BASE() : CHCT_COMM_BASE(std::make_unique<CSerialPort>()) {}

@@ -14,15 +14,6 @@ constexpr std::uint16_t kBarrierRegister = 0x0300;
 constexpr std::uint8_t kBarrierDvArea = 1;
 constexpr std::uint16_t kBarrierDvWords = 64;
 
-std::uint8_t fnStationOf(const QByteArray& frame) {
-    std::uint8_t st = 0;
-    if (fnIsAsciiFrame(frame))
-        fnAsciiByte(frame, 1, st);
-    else if (!frame.isEmpty())
-        st = static_cast<std::uint8_t>(frame[0]);
-    return st;
-}
-
 // The harmless reads a barrier can be, in the order they are chosen: the station parameter read
 // as 1 to 10 words, which every Modbus peer answers (or refuses, which is an answer too); then
 // the drive's own functions: its identity (RTU only), the first configuration record and (RTU
@@ -56,7 +47,7 @@ void COwedAnswers::fnClear() {
 
 void COwedAnswers::fnAdd(CEntry entry) {
     if (!fnRequestShape(entry.frame, entry.shape))
-        entry.shape.station = fnStationOf(entry.frame);
+        entry.shape.station = fnFrameStation(entry.frame);
     if (m_entries.size() >= kMaxEntries) {
         const auto oldest =
             std::find_if(m_entries.begin(), m_entries.end(), [](const CEntry& e) { return e.barrier; });
@@ -70,19 +61,19 @@ void COwedAnswers::fnNoteRequest(const QByteArray& request, std::uint64_t op) {
 }
 
 bool COwedAnswers::fnMayGoOut(const QByteArray& request) const {
-    const std::uint8_t st = fnStationOf(request);
+    const std::uint8_t st = fnFrameStation(request);
     return std::none_of(m_entries.begin(), m_entries.end(),
                         [&](const CEntry& e) { return !e.presumed && stFnSameStation(e, st); });
 }
 
 bool COwedAnswers::fnOwesAny(const QByteArray& request) const {
-    const std::uint8_t st = fnStationOf(request);
+    const std::uint8_t st = fnFrameStation(request);
     return std::any_of(m_entries.begin(), m_entries.end(),
                        [&](const CEntry& e) { return stFnSameStation(e, st); });
 }
 
 bool COwedAnswers::fnChooseBarrier(const QByteArray& request, bool bOwnFunctions, QByteArray& barrier) const {
-    const std::uint8_t st = fnStationOf(request);
+    const std::uint8_t st = fnFrameStation(request);
     const std::vector<QByteArray> candidates =
         fnBarrierCandidates(fnIsAsciiFrame(request), st, bOwnFunctions);
     // The earliest owed entry that could be given the candidate's answer (-1: none), and whether
@@ -154,7 +145,7 @@ COwedAnswers::EFrame COwedAnswers::fnTakeFrame(const QByteArray& frame, std::uin
         m_bBarrierAnswered = true;
     std::size_t earliest = m_entries.size();
     bool own = true;
-    const std::uint8_t station = fnStationOf(frame);
+    const std::uint8_t station = fnFrameStation(frame);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const CEntry& e = m_entries[i];
         if (!stFnSameStation(e, station) || !fnCouldAnswer(e.frame, frame))
@@ -170,7 +161,7 @@ COwedAnswers::EFrame COwedAnswers::fnTakeFrame(const QByteArray& frame, std::uin
 
 void COwedAnswers::fnLineQuiet() {
     if (!m_tryBarrier.isEmpty()) {
-        const std::uint8_t st = fnStationOf(m_tryBarrier);
+        const std::uint8_t st = fnFrameStation(m_tryBarrier);
         for (CEntry& e : m_entries) {
             if (stFnSameStation(e, st))
                 e.presumed = true;

@@ -244,6 +244,15 @@ bool fnAsciiReplyAnswers(const QByteArray& request, const QByteArray& reply) {
     return true;
 }
 
+std::uint8_t fnFrameStation(const QByteArray& frame) {
+    std::uint8_t st = 0;
+    if (fnIsAsciiFrame(frame))
+        fnAsciiByte(frame, 1, st);
+    else if (!frame.isEmpty())
+        st = static_cast<std::uint8_t>(frame[0]);
+    return st;
+}
+
 bool fnIsAsciiFrame(const QByteArray& frame) {
     return !frame.isEmpty() && frame[0] == ':';
 }

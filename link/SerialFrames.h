@@ -76,6 +76,8 @@ struct CRequestShape {
 // The shape of a request in either framing; false for bytes that are no request.
 bool fnRequestShape(const QByteArray& request, CRequestShape& shape);
 bool fnIsAsciiFrame(const QByteArray& frame);
+// The station of a request or an answer, in either framing (0 for too few bytes).
+std::uint8_t fnFrameStation(const QByteArray& frame);
 // The length of the whole RTU frame that answers a request of the function and count (its
 // refusal has 5 bytes).
 int fnAnswerLength(std::uint8_t function, int count);

@@ -195,6 +195,38 @@ TEST(OwedRule, BarriersAreOfShapesNothingOwedSharesAndGoToTheRequestsStation) {
     EXPECT_FALSE(owed.fnMayGoOut(fnRtuReadRegs(255, 0x0300, 1)));
 }
 
+TEST(OwedRule, WhenTheShapesRunOutTheLineIsClearOnlyOnceItStaysQuietAfterTheBarrier) {
+    // A drive silent for long: every barrier shape is owed, none is forgotten, and the next
+    // barrier shares its shape with an earlier one. Its answer settles only through that earlier
+    // one; once the line is seen quiet after it, the request may go out.
+    COwedAnswers owed;
+    const QByteArray read = fnRtuReadRegs(1, 0x2000, 1);
+    owed.fnNoteRequest(read, 1);
+    std::set<QByteArray> shapes;
+    for (int i = 0; i < 300; ++i) {
+        owed.fnStartTry();
+        QByteArray barrier;
+        ASSERT_TRUE(owed.fnChooseBarrier(read, true, barrier));
+        EXPECT_FALSE(fnMayShareAnAnswer(barrier, read)) << "a barrier of the owed read's shape";
+        shapes.insert(barrier);
+        owed.fnNoteBarrier(barrier, 2 + i);
+    }
+    EXPECT_EQ(owed.fnCount(), 301u) << "nothing is forgotten";
+    EXPECT_EQ(shapes.size(), 75u);
+    owed.fnStartTry();
+    QByteArray barrier;
+    ASSERT_TRUE(owed.fnChooseBarrier(read, true, barrier));
+    owed.fnNoteBarrier(barrier, 400);
+    // A shape already owed: its answer settles through its earliest owed barrier, one of the
+    // first 75 at the latest, and the rest of the 300 stay owed.
+    EXPECT_EQ(owed.fnTakeFrame(fnRuleBarrierAnswer(barrier), 400), COwedAnswers::EFrame::Owed);
+    EXPECT_TRUE(owed.fnBarrierAnswered());
+    EXPECT_GT(owed.fnCount(), 200u);
+    EXPECT_FALSE(owed.fnMayGoOut(read));
+    owed.fnLineQuiet();
+    EXPECT_TRUE(owed.fnMayGoOut(read));
+}
+
 TEST(OwedRule, WhenTheShapesRunOutTheBarrierSettlesTheMostAndItsAnswerIsCounted) {
     // A drive silent for long: every barrier shape is owed, none is forgotten, and the next
     // barrier shares its shape with earlier ones: the shape whose earliest owed entry is the
