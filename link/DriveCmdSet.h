@@ -353,6 +353,8 @@ public:
 private:
     // Closes them as a clean-up, swallowing a failure (which fnHiddenMayBeOpen then tells).
     void fnClose();
+    // Closes them; until that has gone through, they may be open. Throws on failure.
+    void fnLock();
     CDriveCmdSet& m_cmdSet;
     bool m_bOpen = false;
 };

@@ -169,22 +169,20 @@ void CHiddenParaUnlock::fnClose() {
     // drive still owes, so that a drive busy for a few seconds is locked when it goes on.
     const CLinkCleanUpScope cleanUp(m_cmdSet.fnGetLink());
     try {
-        m_cmdSet.fnRestoreP2_08();
-        m_cmdSet.m_bHiddenMayBeOpen = false;
+        fnLock();
     } catch (const CMsgException&) {
-        m_cmdSet.m_bHiddenMayBeOpen = true;
     }
+}
+
+void CHiddenParaUnlock::fnLock() {
+    m_cmdSet.m_bHiddenMayBeOpen = true;
+    m_cmdSet.fnRestoreP2_08();
+    m_cmdSet.m_bHiddenMayBeOpen = false;
 }
 
 void CHiddenParaUnlock::fnRestore() {
     if (!m_bOpen)
         return;
     m_bOpen = false;
-    try {
-        m_cmdSet.fnRestoreP2_08();
-        m_cmdSet.m_bHiddenMayBeOpen = false;
-    } catch (const CMsgException&) {
-        m_cmdSet.m_bHiddenMayBeOpen = true;
-        throw;
-    }
+    fnLock();
 }
