@@ -642,13 +642,13 @@ TEST_P(OwedAnswerTest, APortThatFailsWhileAnswersAreOwedIsThePortsFailure) {
     EXPECT_TRUE(link->fnLastRequestPortFailed()) << link->fnGetLastError().toStdString();
     const QString failure = link->fnGetLastError();
     if (v.protocol == 3)
-        EXPECT_EQ(failure, QLatin1String(text::kSendFailed));
+        EXPECT_EQ(failure, QLatin1String(frames::text::kSendFailed));
     else if (QString::fromLatin1(v.name).startsWith(QLatin1String("CN3")))
-        EXPECT_EQ(failure, QLatin1String(text::kSendingError));
+        EXPECT_EQ(failure, QLatin1String(frames::text::kSendingError));
     else
-        EXPECT_TRUE(failure == QLatin1String(text::kSendFailed) ||
-                    failure == QLatin1String(text::kReadError) ||
-                    failure == QLatin1String(text::kSendingError))
+        EXPECT_TRUE(failure == QLatin1String(frames::text::kSendFailed) ||
+                    failure == QLatin1String(frames::text::kReadError) ||
+                    failure == QLatin1String(frames::text::kSendingError))
             << failure.toStdString();
 }
 
