@@ -359,5 +359,10 @@ private:
     bool m_bOpen = false;
 };
 
+// The failure text of an operation that opened the hidden parameters, with a sentence saying
+// they may have been left open when closing them failed (CDriveCmdSet::fnHiddenMayBeOpen): the
+// user then knows to lock the drive again.
+QString fnWithHiddenParaNote(const CDriveCmdSet& cmd, const QString& failure);
+
 // Name of a motion-network device type code.
 QString fnTwxDeviceTypeName(int code);

@@ -186,3 +186,10 @@ void CHiddenParaUnlock::fnRestore() {
     m_bOpen = false;
     fnLock();
 }
+
+QString fnWithHiddenParaNote(const CDriveCmdSet& cmd, const QString& failure) {
+    if (!cmd.fnHiddenMayBeOpen())
+        return failure;
+    return failure + QLatin1Char('\n') +
+           fnUiString(64293, "The drive's hidden parameters may have been left open.");
+}

@@ -174,10 +174,3 @@ QString fnTransferFailureText(const CDriveCmdSet& cmd, const QString& step) {
         return step;
     return fnUiString(62501, "The drive stopped answering during the download: %1").arg(step);
 }
-
-QString fnWithHiddenParaNote(const CDriveCmdSet& cmd, const QString& failure) {
-    if (!cmd.fnHiddenMayBeOpen())
-        return failure;
-    return failure + QLatin1Char('\n') +
-           fnUiString(64293, "The drive's hidden parameters may have been left open.");
-}

@@ -100,8 +100,3 @@ bool fnVerifyBurn(CDriveCmdSet& cmd, int pauseMs);
 // their own texts would mislead; when the port itself failed, it says so; otherwise (a refusal is
 // an answer) the step's text as it is.
 QString fnTransferFailureText(const CDriveCmdSet& cmd, const QString& step);
-
-// The failure text of an operation that opened the hidden parameters, with a sentence saying
-// they may have been left open when closing them failed (CDriveCmdSet::fnHiddenMayBeOpen): the
-// user then knows to lock the drive again.
-QString fnWithHiddenParaNote(const CDriveCmdSet& cmd, const QString& failure);
