@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -142,6 +143,29 @@ private:
     }
 
     QSet<QWidget*> m_windows;
+};
+
+// The busy cursor for the whole of going online; it gives way to the user's own while a box or
+// the link settings wait for an answer.
+class CBusyCursor {
+public:
+    CBusyCursor() = default;
+    ~CBusyCursor() { fnOff(); }
+    CBusyCursor(const CBusyCursor&) = delete;
+    CBusyCursor& operator=(const CBusyCursor&) = delete;
+    void fnOn() {
+        if (!m_bOn)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_bOn = true;
+    }
+    void fnOff() {
+        if (m_bOn)
+            QApplication::restoreOverrideCursor();
+        m_bOn = false;
+    }
+
+private:
+    bool m_bOn = false;
 };
 
 } // namespace
@@ -303,6 +327,19 @@ void CMainFrame::fnSwitchOnline() {
     const bool bGoingOnline = !d->fnIsOnline();
     QString why;
     bool bLostMeanwhile = false;
+    CBusyCursor busy;
+    // Once an attempt has failed the status bar says so, before a box or the link settings ask
+    // the user anything: it never says "Going online" while nothing goes on. One line, as the
+    // output pane's.
+    auto notOnline = [&why] {
+        return fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
+            .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled")
+                               : QString(why).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    };
+    auto sayFailed = [&] {
+        _fnShowStatusMessage(notOnline());
+        busy.fnOff();
+    };
     // Meanwhile the commands that use the drive or its link wait, as during drive work.
     m_bGoingOnline = bGoingOnline;
     if (bGoingOnline)
@@ -321,6 +358,7 @@ void CMainFrame::fnSwitchOnline() {
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         const QString portText = QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port));
+        busy.fnOn();
         _fnShowStatusMessage(fnUiString(IDS_GOING_ONLINE, "Going online: %1, station %2...")
                                  .arg(portText)
                                  .arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
@@ -352,6 +390,7 @@ void CMainFrame::fnSwitchOnline() {
                       .arg(CComPortPaths::stFnGetPath(port));
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
+            sayFailed();
             const int model = d->fnGetModelIndex();
             if (model == 1)
                 d->fnCreateCommLink();
@@ -370,10 +409,12 @@ void CMainFrame::fnSwitchOnline() {
                 // The first failure after a success (or after start-up) searches for the drive.
                 m_bProbeFailure = false;
                 _fnGoOffline(*d);
+                sayFailed();
                 if (_fnRunCommSet(*d, true))
                     continue;
                 break;
             }
+            sayFailed();
             fnGetUiServices()->fnMessageBox(fnUiString(62778, "Communication:0x300 error!"));
             _fnGoOffline(*d);
             break;
@@ -381,6 +422,9 @@ void CMainFrame::fnSwitchOnline() {
         d->fnSetStationNo(static_cast<std::uint8_t>(station & 0xFF));
         _fnAwaitDrive([pCmd] { return pCmd->fnClearP3_08Pair(); });
         ++m_nOnlineSession;
+        // The online state's requests (the breakpoint, the motion-network station, the program
+        // comparison, the firmware and the identity) are waited for off this thread too: they go
+        // through the wait this frame installed (fnAwaitDrive).
         d->fnSetOnline(true);
         m_pPollDevice = d;
         stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, this, &CMainFrame::stFnPollCallback);
@@ -400,8 +444,11 @@ void CMainFrame::fnSwitchOnline() {
             break;
         }
         if (!bReadRun) {
-            why = runError;
-            fnGetUiServices()->fnMessageBox(runError);
+            // The program comparison may have opened the hidden parameters and failed to lock
+            // them again: the user is told so.
+            why = fnWithHiddenParaNote(*pCmd, runError);
+            sayFailed();
+            fnGetUiServices()->fnMessageBox(why);
             _fnGoOffline(*d);
             break;
         }
@@ -420,6 +467,7 @@ void CMainFrame::fnSwitchOnline() {
         break;
     }
     m_bGoingOnline = false;
+    busy.fnOff();
     // Going online, also after the link settings' OK, ends with a word on its outcome.
     if (bGoingOnline && !bLostMeanwhile) {
         const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
@@ -428,8 +476,7 @@ void CMainFrame::fnSwitchOnline() {
                 ? fnUiString(IDS_ONLINE_OK, "Online: %1, station %2")
                       .arg(QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
-                : fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
-                      .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled") : why);
+                : notOnline();
         _fnShowStatusMessage(text);
         m_outputList.fnAddLine(text, false);
     }

@@ -9,6 +9,7 @@
 #include "taskmgr/CfgExchange.h"
 #include "link/ModbusMaster.h"
 #include "foundation/Clock.h"
+#include "foundation/MsgException.h"
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
 #include "app/DlgCommSet.h"
@@ -1062,5 +1063,274 @@ TEST_F(FrameTest, GoingOnlineToASilentDriveKeepsTheWindowAnswering) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_LT(gaps.fnLongestMs(), 1500);
         CMainFrame::stFnSetCommSetDialog({});
+    }
+}
+
+namespace {
+
+// The drive's requests as its log has them, without the station byte.
+QStringList fnSimRequests(const CPeerProcess& sim) {
+    QStringList requests = sim.fnLog(QStringLiteral("REQ"));
+    for (QString& r : requests)
+        r = r.mid(2).toUpper();
+    return requests;
+}
+
+// The index of the first request that starts with these bytes, -1 when none.
+int fnFirstRequest(const QStringList& requests, const QString& hex) {
+    for (int i = 0; i < requests.size(); ++i)
+        if (requests[i].startsWith(hex, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+// The write of P2-08 that opens run control, the first request of the P5-01 read.
+const QString kRunControlWrite = QStringLiteral("0602101E5A");
+
+} // namespace
+
+// Going online waits for each of its requests off the window's thread. Whichever request the drive
+// answers late, from the probe to the poller's first, the window keeps answering while it waits and
+// says all the while that it is going online, with the busy cursor. The outcome is the link's: the
+// answer in time, or a failure told as going online tells it (a stall beyond a request's patience).
+TEST_F(FrameTest, GoingOnlineKeepsTheWindowAnsweringWhicheverRequestTheDriveStalls) {
+    // The requests of going online to a drive that answers at once, up to the poller's first (the
+    // one before its first run-state read, which only the poller asks for). Those before the P5-01
+    // read come in a fixed order; the poller, started before it, may come between its requests.
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_TRUE(fnWaitUntil([&] { return fnSimGot(m_sim, kRunStateRead); }));
+    const QStringList healthy = fnSimRequests(m_sim);
+    const int last = fnFirstRequest(healthy, kRunStateRead) - 1;
+    const int beforePoller = fnFirstRequest(healthy, kRunControlWrite) - 1;
+    // The probe, the P3-08 pair, the online state's requests and the identity come before the
+    // P5-01 read.
+    ASSERT_GE(beforePoller, 7) << healthy.join(QLatin1Char(' ')).toStdString();
+    ASSERT_GT(last, beforePoller);
+
+    // Long beside the bound on the window's gaps; the link waits for it, or gives up, after 2 s at
+    // the least.
+    constexpr int kStallMs = 3000;
+    for (int k = 0; k <= last; ++k) {
+        SCOPED_TRACE(QStringLiteral("request %1 of %2, late: %3")
+                         .arg(k)
+                         .arg(last)
+                         .arg(k < healthy.size() ? healthy[k] : QString())
+                         .toStdString());
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(
+            fnStartSim({QStringLiteral("--late-reply"), QStringLiteral("%1:%2").arg(k).arg(kStallMs)}));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        QList<bool> searches;
+        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+            searches << bSearch;
+            return false;
+        });
+        CModalScript script;
+        bool bPressed = false;
+        int notBusy = 0;
+        QStringList statuses;
+        CLoopGaps gaps([&] {
+            // A box of a failure has the user's cursor and the failure in the status bar.
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+            const QString status = frame.statusBar()->currentMessage();
+            if (!status.startsWith(QStringLiteral("Going online: COM4")) && !statuses.contains(status))
+                statuses << status;
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        fnKey(Qt::Key_F5);
+        bPressed = false;
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        // The window waited for the stall, longer than the bound on its gaps.
+        if (k <= beforePoller) {
+            EXPECT_GE(took.elapsed(), 1700) << "the drive's stall was not one of going online";
+        }
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_TRUE(statuses.isEmpty()) << statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // Online, or not with a word on why: the search after the probe, a box, or the poller's
+        // lost drive (it runs before the P5-01 read).
+        const QString status = frame.statusBar()->currentMessage();
+        if (fnOnline()) {
+            EXPECT_TRUE(status.startsWith(QStringLiteral("Online: COM4"))) << status.toStdString();
+            EXPECT_TRUE(searches.isEmpty());
+            EXPECT_TRUE(script.m_unexpected.isEmpty())
+                << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(status.startsWith(QStringLiteral("Not online: ")) ||
+                        status.startsWith(QStringLiteral("Offline: ")))
+                << status.toStdString();
+            EXPECT_LE(searches.size() + script.m_unexpected.size(), 1);
+        }
+        CMainFrame::stFnSetCommSetDialog({});
+    }
+}
+
+// Once going online has failed, the status bar says so before a box or the link settings ask the
+// user anything, with the user's own cursor: it never says "Going online" while nothing goes on.
+// When the drive's hidden parameters may have been left open, the failure says so too.
+TEST_F(FrameTest, AFailedGoingOnlineSaysNotOnlineBeforeItAsksTheUser) {
+    const QString notOnline = QStringLiteral("Not online: ");
+    const QString hiddenNote = QStringLiteral("The drive's hidden parameters may have been left open.");
+    const struct {
+        const char* name;
+        QStringList sim;
+        // The port does not open; the hidden parameters were left open before.
+        bool bNoPort;
+        bool bHiddenLeftOpen;
+        // The first F5's link settings search (the probe's first failure), then the box of a
+        // second F5; or the box alone; or the link settings alone.
+        bool bSearch;
+        QString box;
+        QString reason;
+    } cases[] = {
+        {"a drive that does not answer the probe",
+         {QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-function"),
+          QStringLiteral("3"), QStringLiteral("--fault-count"), QStringLiteral("1000")},
+         false,
+         false,
+         true,
+         QStringLiteral("Communication:0x300 error!"),
+         QStringLiteral("no drive answered on COM4")},
+        {"a port that does not open", {}, true, false, false, QString(), QStringLiteral("COM9 (")},
+        {"a drive that refuses run control",
+         {QStringLiteral("--fault"), QStringLiteral("exception:4"), QStringLiteral("--fault-match"),
+          QStringLiteral("060210"), QStringLiteral("--fault-count"), QStringLiteral("1000")},
+         false,
+         false,
+         false,
+         QStringLiteral("Enable Hidden Paras fail!"),
+         QStringLiteral("Enable Hidden Paras fail!")},
+        {"the same with the hidden parameters left open",
+         {QStringLiteral("--fault"), QStringLiteral("exception:4"), QStringLiteral("--fault-match"),
+          QStringLiteral("060210"), QStringLiteral("--fault-count"), QStringLiteral("1000")},
+         false,
+         true,
+         false,
+         QStringLiteral("Enable Hidden Paras fail!\n") + hiddenNote,
+         QStringLiteral("Enable Hidden Paras fail! ") + hiddenNote},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim(c.sim));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        if (c.bNoPort) {
+            CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 9);
+            CComPortPaths::stFnSetPath(9, m_profile.filePath(QStringLiteral("no-such-port")));
+        }
+        CDriveCmdSet* pCmd = fnDevice()->fnGetCmdSet();
+        if (c.bHiddenLeftOpen) {
+            // An earlier operation opened them, and its lock did not reach the drive.
+            IModbusMaster* pLink = fnDevice()->fnGetLink();
+            ASSERT_EQ(pLink->fnOpen(kPort, 7, 6), 1);
+            EXPECT_THROW(CHiddenParaUnlock unlock(*pCmd), CMsgException);
+            pLink->fnClose(false);
+            ASSERT_TRUE(pCmd->fnHiddenMayBeOpen());
+        }
+        // What the window shows while the user is asked.
+        QStringList seen;
+        auto look = [&](const QString& what) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << what + QStringLiteral(": ") + frame.statusBar()->currentMessage() +
+                        (cursor ? QStringLiteral(" (cursor %1)").arg(cursor->shape()) : QString());
+        };
+        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+            look(bSearch ? QStringLiteral("search") : QStringLiteral("settings"));
+            return false;
+        });
+        CModalScript script;
+        QStringList expected;
+        const QString failed = notOnline + c.reason;
+        if (c.bSearch || c.bNoPort) {
+            fnKey(Qt::Key_F5);
+            expected << (c.bSearch ? QStringLiteral("search: ") : QStringLiteral("settings: ")) + failed;
+        }
+        if (!c.box.isEmpty()) {
+            script.fnThen([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                look(box->text());
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            fnKey(Qt::Key_F5);
+            expected << c.box + QStringLiteral(": ") + failed;
+        }
+        EXPECT_FALSE(fnOnline());
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        // The reason is the beginning of the status (the port's and the station's words follow).
+        ASSERT_EQ(seen.size(), expected.size()) << seen.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < seen.size(); ++i)
+            EXPECT_TRUE(seen[i].startsWith(expected[i]) && !seen[i].contains(QStringLiteral("(cursor")))
+                << seen[i].toStdString() << "\n  expected: " << expected[i].toStdString();
+        // The outcome stays in the status bar and the output pane, on one line.
+        EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(failed))
+            << frame.statusBar()->currentMessage().toStdString();
+        const COutputList* out = frame.fnGetOutputList();
+        ASSERT_GT(out->fnGetCount(), 0);
+        EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), frame.statusBar()->currentMessage());
+        CMainFrame::stFnSetCommSetDialog({});
+    }
+}
+
+// The debug mode switch waits for the drive off the window's thread, offline (where it opens the
+// port for its write and closes it again) and online: a drive slow to answer leaves the window
+// answering, with the busy cursor, and the mode follows once the drive has answered.
+TEST_F(FrameTest, TheDebugModeSwitchKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // P2-30 = 9: debug mode on. The drive answers it later than the bound on the window's gaps,
+    // within the link's patience.
+    const QString debugOn = QStringLiteral("06023C0009");
+    for (const bool bOnline : {false, true}) {
+        SCOPED_TRACE(bOnline ? "online" : "offline");
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("slow:1700"),
+                                QStringLiteral("--fault-match"), debugOn}));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        if (bOnline) {
+            fnCommand(ID_ONLINE);
+            ASSERT_TRUE(fnOnline());
+        }
+        CModalScript script;
+        bool bPressed = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        fnCommand(ID_DEBUG_MODE);
+        bPressed = false;
+        EXPECT_GE(took.elapsed(), 1600) << "the switch did not wait for the drive";
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(fnSimGot(m_sim, debugOn));
+        EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsDebugMode());
+        EXPECT_EQ(fnOnline(), bOnline);
+        EXPECT_EQ(fnLinkOf(fnDevice())->fnIsOpen(), bOnline);
+        Q_UNUSED(frame);
     }
 }
