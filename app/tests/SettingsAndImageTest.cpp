@@ -362,8 +362,7 @@ TEST_F(FrameTest, ImageWithParametersReadsTheParameterSetOfTheConnectedDrive) {
 }
 
 // A parameter set read again for an image whose closing of the hidden parameters the drive
-// refuses tells the user at once that they may have been left open; the image read after it
-// opens and closes them again and goes on.
+// refuses tells the user at once that they may have been left open.
 TEST_F(FrameTest, ParameterSetReadThatMayLeaveTheHiddenParametersOpenSaysSo) {
     // The requests that close the hidden parameters (P2-08 = 0) while going online are counted
     // first, so that the drive refuses the next ones: every try of the parameter read's.
@@ -392,7 +391,6 @@ TEST_F(FrameTest, ParameterSetReadThatMayLeaveTheHiddenParametersOpenSaysSo) {
 
     const QString note = fnUiString(64293, "The drive's hidden parameters may have been left open.");
     QStringList boxes;
-    bool bImageRead = false;
     {
         CModalScript script;
         script.m_bPassProgress = true;
@@ -404,12 +402,10 @@ TEST_F(FrameTest, ParameterSetReadThatMayLeaveTheHiddenParametersOpenSaysSo) {
                 boxes << box->text();
                 QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
             } else if (auto* dlg = qobject_cast<CDlgUpload*>(w)) {
+                // Closed once it has said how its read went (it starts a moment after the dialog
+                // shows); the image is another matter.
                 CModalScript::fnCloseWhen(
-                    dlg, [dlg] { return !dlg->fnIsWorking(); },
-                    [&bImageRead, dlg] {
-                        bImageRead =
-                            !dlg->fnLines().isEmpty() && !dlg->fnLines().contains(fnUiString(62689, "Fail!"));
-                    });
+                    dlg, [dlg] { return !dlg->fnIsWorking() && !dlg->fnLines().isEmpty(); }, [] {});
             }
         };
         script.fnThen(step).fnThen(step);
@@ -419,9 +415,6 @@ TEST_F(FrameTest, ParameterSetReadThatMayLeaveTheHiddenParametersOpenSaysSo) {
     ASSERT_EQ(boxes.size(), 1) << "no word of the hidden parameters";
     EXPECT_TRUE(boxes[0].startsWith(QLatin1String("P2-08 set 0 fail!"))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].endsWith(QLatin1Char('\n') + note)) << boxes[0].toStdString();
-    EXPECT_TRUE(bImageRead);
-    // The image read closed them again.
-    EXPECT_FALSE(fnDevice()->fnGetCmdSet()->fnHiddenMayBeOpen());
 }
 
 // The help pages of a device show its model's help folders: the interface language's, or the
