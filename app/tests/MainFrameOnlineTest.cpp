@@ -1064,3 +1064,37 @@ TEST_F(FrameTest, GoingOnlineToASilentDriveKeepsTheWindowAnswering) {
         CMainFrame::stFnSetCommSetDialog({});
     }
 }
+
+// F5 pressed at the main window while "Communication:0x300 error!" is up, then OK: the box gives
+// the keyboard back to the main window, which is the active window again, so F5 (as the window
+// system delivers it, to the window that has the keyboard) goes online once the drive answers.
+TEST_F(FrameTest, F5PressedAtTheWindowUnderABoxLeavesF5Working) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    ASSERT_TRUE(m_sim.fnPause());
+    CMainFrame::stFnSetCommSetDialog([](QWidget*, CDeviceBase&, bool, QString&) { return false; });
+    // The first failure searches (the dialog is cancelled), the second one says so in a box.
+    fnKey(Qt::Key_F5);
+    ASSERT_FALSE(fnOnline());
+    QWindow* window = frame.windowHandle();
+    ASSERT_NE(window, nullptr);
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        script.m_messages << box->text();
+        // The user tries again at the main window: the box holds the input, nothing starts.
+        QTest::keyClick(window, Qt::Key_F5);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    fnKey(Qt::Key_F5);
+    EXPECT_EQ(script.m_messages, QStringList{fnUiString(62778, "Communication:0x300 error!")});
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(fnOnline());
+    EXPECT_TRUE(fnWaitUntil([&] { return QApplication::activeWindow() == &frame; }));
+    m_sim.fnResume();
+    QTest::keyClick(window, Qt::Key_F5);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
+    CMainFrame::stFnSetCommSetDialog({});
+}
