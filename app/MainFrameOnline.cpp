@@ -191,10 +191,12 @@ void CMainFrame::_fnSayOffline(const stOfflineMessage& message) {
     // The sentence goes where it can be read at length, the frames of the failed exchange on
     // lines of their own after it; the status bar keeps a text that shows whole, the sentence as
     // its tip.
+    const int row = m_outputList.fnGetCount();
     m_outputList.fnAddLine(message.strLine, false);
     for (const QString& frame : message.lstFrames)
         m_outputList.fnAddLine(frame, false);
     m_outputList.fnShowOutputPane();
+    m_outputList.fnScrollToLine(row);
     _fnShowStatusMessage(message.strStatus, message.strLine);
 }
 
@@ -432,6 +434,7 @@ void CMainFrame::fnSwitchOnline() {
                       .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled") : why);
         _fnShowStatusMessage(text);
         m_outputList.fnAddLine(text, false);
+        m_outputList.fnScrollToLastLine();
     }
     fnUpdatePortStatus();
     fnUpdateCommands();

@@ -1098,3 +1098,83 @@ TEST_F(FrameTest, F5PressedAtTheWindowUnderABoxLeavesF5Working) {
     EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
     CMainFrame::stFnSetCommSetDialog({});
 }
+
+// A line that tells the link's state is in view when it is written, below many older lines and
+// with the list scrolled back to its top (or the pane hidden): going online and its failure, the
+// drive that stops answering, the port that fails.
+TEST_F(FrameTest, TheNewestLineOnTheLinkIsInViewOfTheOutputPane) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    frame.resize(1024, 700);
+    fnNewProject();
+    CMainFrame::stFnSetCommSetDialog([](QWidget*, CDeviceBase&, bool, QString&) { return false; });
+    COutputList* out = frame.fnGetOutputList();
+    auto* view = frame.findChild<COutputListView*>(QStringLiteral("buildList"));
+    ASSERT_NE(view, nullptr);
+    int filled = 0;
+    // Lines enough to fill the list many times over, then the list back at its top.
+    auto fnFill = [&](bool bHidePane) {
+        frame.fnGetPane(CMainFrame::PANE_OUTPUT)->show();
+        frame.fnGetDockOutput()->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_BUILD);
+        for (int i = 0; i < 200; ++i)
+            out->fnAddLine(QStringLiteral("older line %1").arg(++filled), false);
+        QApplication::processEvents();
+        view->scrollToTop();
+        if (bHidePane)
+            frame.fnGetPane(CMainFrame::PANE_OUTPUT)->hide();
+    };
+    // The last line that starts with the text, once it is there.
+    auto fnRowOf = [&](const QString& start) {
+        int row = -1;
+        fnWaitUntil([&] {
+            for (row = out->fnGetCount() - 1; row >= 0 && !out->fnGetLine(row).startsWith(start);)
+                --row;
+            return row >= 0;
+        });
+        return row;
+    };
+    auto fnInView = [&](int row) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        return view->isVisible() && view->viewport()->rect().contains(r);
+    };
+    {
+        SCOPED_TRACE("online");
+        fnFill(false);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        const int row = fnRowOf(QStringLiteral("Online: COM4"));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("the drive stops answering, the pane hidden");
+        fnFill(true);
+        ASSERT_TRUE(m_sim.fnPause());
+        const int row = fnRowOf(QStringLiteral("The drive stopped answering ("));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("the port fails");
+        m_sim.fnResume();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        fnFill(false);
+        m_sim.fnStop();
+        const int row = fnRowOf(QStringLiteral("The port failed ("));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("going online fails");
+        fnFill(false);
+        fnCommand(ID_ONLINE);
+        ASSERT_FALSE(fnOnline());
+        const int row = fnRowOf(QStringLiteral("Not online: "));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    CMainFrame::stFnSetCommSetDialog({});
+}
