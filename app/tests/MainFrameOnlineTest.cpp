@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <vector>
 
@@ -391,30 +392,93 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
     fnCommand(ID_LANG_ENG);
 }
 
+// Another program of the same user asks for a port: a second Movik for another port leaves the
+// frame online without a word; for the frame's port (or the drive configuration tool, which
+// names none) the frame lets go before the call returns and says in the output pane why it is
+// offline.
 TEST_F(FrameTest, AnotherProgramAskingForThePortTakesTheFrameOffline) {
     ASSERT_TRUE(fnStartSim());
     CMainFrame& frame = fnStart();
     fnNewProject();
-    fnCommand(ID_ONLINE);
-    ASSERT_TRUE(fnOnline());
-    auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
-    ASSERT_NE(link, nullptr);
-    ASSERT_TRUE(link->fnIsOpen());
-    // A second program of the same user, listening in the same folder, asks for the port; its
-    // call returns once this frame has let go.
     CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
     ASSERT_TRUE(other.fnListen());
-    EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
-    EXPECT_FALSE(fnOnline());
-    EXPECT_FALSE(link->fnIsOpen());
-    frame.fnUpdateCommands();
-    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
-    // Going online again asks the other program in turn.
-    int asked = 0;
-    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other, [&] { ++asked; });
+    CPeerProcess otherDrive;
+    ASSERT_TRUE(otherDrive.fnStartSim({}));
+    COutputList* out = frame.fnGetOutputList();
+    const QString taken =
+        QStringLiteral("Another program took COM4 (%1). Movik is offline; the values shown are the last "
+                       "ones read, not current.")
+            .arg(m_sim.fnPath());
+    const struct {
+        const char* name;
+        std::function<int()> ask;
+        bool bReleased;
+    } cases[] = {
+        {"a Movik for another port", [&] { return other.fnAskOthersToReleasePort(otherDrive.fnPath()); },
+         false},
+        {"a Movik for this port", [&] { return other.fnAskOthersToReleasePort(m_sim.fnPath()); }, true},
+        {"the drive configuration tool", [&] { return other.fnSendToOthers(CDlgNotify::CODE_RELEASE_PORT); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!fnOnline())
+            fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
+        ASSERT_NE(link, nullptr);
+        out->fnClear();
+        // The call returns once this frame has handled the request.
+        EXPECT_EQ(c.ask(), 1);
+        EXPECT_EQ(fnOnline(), !c.bReleased);
+        EXPECT_EQ(link->fnIsOpen(), !c.bReleased);
+        frame.fnUpdateCommands();
+        EXPECT_EQ(fnAction(ID_ONLINE)->isChecked(), !c.bReleased);
+        EXPECT_EQ(out->fnCopyText(), c.bReleased ? taken + QStringLiteral("\r\n") : QString());
+        if (c.bReleased) {
+            EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline"));
+            EXPECT_EQ(frame.statusBar()->toolTip(), taken);
+        }
+    }
+    // Going online again asks the other program in turn, for this port.
+    QStringList asked;
+    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other,
+                     [&](const QString& port) { asked << port; });
     fnCommand(ID_ONLINE);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, QStringList{m_sim.fnPath()});
     EXPECT_TRUE(fnOnline());
+    // Going offline asks nobody.
+    fnCommand(ID_ONLINE);
+    EXPECT_FALSE(fnOnline());
+    EXPECT_EQ(asked.size(), 1);
+}
+
+// The message of a frame that gave its port up, in each language.
+TEST_F(FrameTest, TheFrameThatGivesItsPortUpSaysSoInEachLanguage) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
+    ASSERT_TRUE(other.fnListen());
+    const struct {
+        int command;
+        const char* start;
+    } langs[] = {{ID_LANG_ENG, "Another program took COM4 ("},
+                 {ID_LANG_CHT, "另一個程式取用了 COM4 ("},
+                 {ID_LANG_CHS, "另一个程序取用了 COM4 ("}};
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.start);
+        fnCommand(l.command);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        EXPECT_EQ(other.fnAskOthersToReleasePort(m_sim.fnPath()), 1);
+        EXPECT_FALSE(fnOnline());
+        COutputList* out = frame.fnGetOutputList();
+        const QString line = out->fnGetLine(out->fnGetCount() - 1);
+        EXPECT_TRUE(line.startsWith(QString::fromUtf8(l.start))) << line.toStdString();
+        EXPECT_TRUE(line.contains(m_sim.fnPath())) << line.toStdString();
+    }
+    fnCommand(ID_LANG_ENG);
 }
 
 TEST_F(FrameTest, LinkSettingsFromTheMenuOpensTheDialogAndCancelChangesNothing) {
@@ -647,7 +711,7 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
          [&] {
              CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
              ASSERT_TRUE(other.fnListen());
-             EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
+             EXPECT_EQ(other.fnAskOthersToReleasePort(m_sim.fnPath()), 1);
          },
          offline},
         {"the drive lost with its port",
