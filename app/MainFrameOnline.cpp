@@ -912,16 +912,20 @@ void CMainFrame::fnOnDownload() {
         // off this thread, as going online does; its failure's text is the worker's to read.
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         QString linkText;
-        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText] {
+        bool bPortFailed = false;
+        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText, &bPortFailed] {
                                   std::uint16_t station = 0;
                                   if (pCmd->fnReadP3_00(station))
                                       return true;
                                   linkText = pCmd->fnGetLastError();
+                                  bPortFailed = pCmd->fnLastFailurePortFailed();
                                   return false;
                               });
         if (!bAnswers) {
             _fnGoOffline(*d);
-            _fnSayOffline(stOfflineMessage::stFnLostInDownload(linkText));
+            // A port that failed says nothing of the drive: it is named as the port.
+            _fnSayOffline(bPortFailed ? stOfflineMessage::stFnLost(IModbusMaster::kPortFailed, linkText)
+                                      : stOfflineMessage::stFnLostInDownload(linkText));
         }
     }
     // Every way offline (above, or the poller's lost drive while the download ran) has said so in

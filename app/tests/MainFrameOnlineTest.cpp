@@ -288,7 +288,13 @@ TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
     EXPECT_FALSE(fnOnline());
 }
 
-TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithItsError) {
+// A drive lost during a download: one that stops answering (stopped where it is, as a pulled
+// cable leaves it) and one whose port goes (the simulator ended). Each ends the download offline
+// with its own words, whichever the link notices first.
+class FrameDownloadLossTest : public FrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrameDownloadLossTest, DownloadRunsOffTheWindowAndLosingTheDriveEndsItOfflineWithItsReason) {
+    const bool bPortGoes = GetParam();
     // Paced at 19200 bit/s the download's words take long enough to pull the drive away.
     ASSERT_TRUE(fnStartSim({QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("2"),
                             QStringLiteral("--burn-delay"), QStringLiteral("0")}));
@@ -318,7 +324,10 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
         EXPECT_FALSE(fnAction(ID_ONLINE)->isEnabled());
         EXPECT_FALSE(fnAction(ID_COMPARE)->isEnabled());
         bResponsive = true;
-        m_sim.fnStop();
+        if (bPortGoes)
+            m_sim.fnStop();
+        else
+            ASSERT_TRUE(m_sim.fnPause());
     });
     // The download's failure message.
     script.fnAnswer(QMessageBox::Ok);
@@ -334,16 +343,25 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
-    // The status bar no longer says "Online", and the output list says the drive stopped answering.
+    // The status bar no longer says "Online", and the output list says why the drive was lost.
     EXPECT_FALSE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online")))
         << frame.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Offline")))
         << frame.statusBar()->currentMessage().toStdString();
     EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QString());
-    EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering")))
-        << out->fnCopyText().toStdString();
+    const QString reason =
+        bPortGoes ? QStringLiteral("The port failed") : QStringLiteral("The drive stopped answering");
+    EXPECT_TRUE(out->fnCopyText().contains(reason)) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(frame.statusBar()->currentMessage().contains(bPortGoes ? QStringLiteral("port")
+                                                                       : QStringLiteral("stopped answering")))
+        << frame.statusBar()->currentMessage().toStdString();
     fnSetClock(pPrevClock);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loss, FrameDownloadLossTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PortGoes" : "DriveStops");
+                         });
 
 TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
     // Chinese texts need a font that has them; without one the pictures would show boxes.
@@ -1397,6 +1415,8 @@ TEST_F(FrameTest, TheDebugModeSwitchKeepsTheWindowAnsweringWhileTheDriveIsSlow) 
         EXPECT_EQ(fnLinkOf(fnDevice())->fnIsOpen(), bOnline);
         Q_UNUSED(frame);
     }
+}
+
 // F5 pressed at the main window while "Communication:0x300 error!" is up, then OK: the box gives
 // the keyboard back to the main window, which is the active window again, so F5 (as the window
 // system delivers it, to the window that has the keyboard) goes online once the drive answers.
