@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <tuple>
+#include <utility>
 
 using namespace IoTest;
 
