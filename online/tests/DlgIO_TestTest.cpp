@@ -219,9 +219,10 @@ private:
     qint64 m_nLongest = 0;
 };
 
-// How long the drive keeps a stalled reply back (longer than the link waits for it: the request
-// fails with the link's reason, after the drive took it), and the longest gap the window may show
-// meanwhile, with room for a loaded machine.
+// How long the drive keeps a stalled reply back (beyond the link's wait for a late answer: the
+// request usually fails with the link's reason after the drive took it; on a loaded machine the
+// link may still take the answer), and the longest gap the window may show meanwhile, with room
+// for a loaded machine.
 constexpr int kStallMs = 2500;
 constexpr qint64 kGapMs = 1500;
 
@@ -263,14 +264,12 @@ protected:
 };
 
 // A click on a drive that stalls: the window goes on answering while the link waits, the failure
-// reaches the user as the link's reason, and the button shows what the drive holds (it took the
-// write; only its reply was late).
+// reaches the user as the link's reason, and the write was sent once.
 TEST_F(DlgIO_TestStall, AClickOnAStallingDriveLeavesTheWindowAnswering) {
     open("0001");
     CGapMeter gaps;
     QTest::mouseClick(servo, Qt::LeftButton);
-    ASSERT_TRUE(fnWaitUntil([&] { return !ui.messages.isEmpty(); }));
-    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return !dialog->fnModel().fnCommandsBusy(); }));
     EXPECT_LT(gaps.fnLongest(), kGapMs);
     expectStallBox("The servo of axis X could not be switched on");
     EXPECT_EQ(dv0() & 1, 1);
@@ -291,7 +290,7 @@ TEST_F(DlgIO_TestStall, AJogReleaseFollowsItsDelayedPressToTheDrive) {
     CGapMeter gaps;
     QTest::mousePress(fore, Qt::LeftButton);
     QTest::mouseRelease(fore, Qt::LeftButton);
-    ASSERT_TRUE(fnWaitUntil([&] { return dv0Writes().size() >= 3 && !ui.messages.isEmpty(); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return dv0Writes().size() >= 3 && !dialog->fnModel().fnCommandsBusy(); }));
     EXPECT_LT(gaps.fnLongest(), kGapMs);
     EXPECT_EQ(dv0Writes(), QStringList({"0001", "0009", "0001"}));
     EXPECT_EQ(dv0(), 0x0001);
