@@ -1215,11 +1215,15 @@ TEST_F(FrameTest, GoingOnlineKeepsTheWindowAnsweringWhicheverRequestTheDriveStal
         });
         CModalScript script;
         bool bPressed = false;
+        bool bAsked = false;
         int notBusy = 0;
         QStringList statuses;
         CLoopGaps gaps([&] {
-            // A box of a failure has the user's cursor and the failure in the status bar.
-            if (!bPressed || QApplication::activeModalWidget())
+            // A box of a failure has the user's cursor and the failure in the status bar, and so
+            // has the window once the user has been told.
+            if (QApplication::activeModalWidget())
+                bAsked = true;
+            if (!bPressed || bAsked)
                 return;
             const QCursor* cursor = QApplication::overrideCursor();
             if (!cursor || cursor->shape() != Qt::BusyCursor)
