@@ -1220,8 +1220,9 @@ TEST_F(FrameTest, GoingOnlineKeepsTheWindowAnsweringWhicheverRequestTheDriveStal
         QStringList statuses;
         CLoopGaps gaps([&] {
             // A box of a failure has the user's cursor and the failure in the status bar, and so
-            // has the window once the user has been told.
-            if (QApplication::activeModalWidget())
+            // has the window from the moment the failure is said, just before its box.
+            if (QApplication::activeModalWidget() ||
+                frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: ")))
                 bAsked = true;
             if (!bPressed || bAsked)
                 return;
