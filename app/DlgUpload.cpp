@@ -1,6 +1,7 @@
 #include "app/DlgUpload.h"
 #include "foundation/UiText.h"
 
+#include "foundation/DriveWait.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
@@ -207,7 +208,7 @@ bool CDlgUpload::fnStartReadFromDrive() {
             m_pHost->fnStopProgram();
         } else if (CDriveCmdSet* pCmd = m_image.fnGetCmdSet()) {
             try {
-                pCmd->fnRunProgram(false);
+                fnAwaitDrive([pCmd] { pCmd->fnRunProgram(false); });
             } catch (const CMsgException& e) {
                 fnAddLine(e.fnText());
                 fnAddLine(fnUiString(62689, "Fail!"));
@@ -235,11 +236,13 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (!m_pHost->fnIsOnline())
         return false; // nothing can be written without the drive
     // The write stops the program: asked first whether the frame knows that it runs or only the
-    // drive tells; it is stopped only once every check has passed.
+    // drive tells; it is stopped only once every check has passed. The window does not wait for
+    // the drive's answer (fnAwaitDrive); the question comes after it.
     const bool bFrameRuns = m_pHost->fnIsProgramRunning();
     std::uint16_t p5_01 = 0;
     CDriveCmdSet* pCmd = m_image.fnGetCmdSet();
-    if (bFrameRuns || (pCmd && pCmd->fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP)) {
+    if (bFrameRuns || (pCmd && fnAwaitDrive([pCmd, &p5_01] { return pCmd->fnReadP5_01(p5_01); }) &&
+                       p5_01 != CDriveCmdSet::RUN_STOP)) {
         if (!fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false))
             return false;
     }
@@ -423,12 +426,14 @@ void CDlgDownloadOpt::accept() {
     const bool bDh = ticked(1328);
     // The drive's sizes are read only for the DH question, so that a Cancel or a choice that does
     // not need them leaves the drive untouched (the read opens and closes the hidden parameters).
-    if (!bProgram && bDh) {
-        try {
-            m_image.fnReadDriveSizes();
-        } catch (const CMsgException&) {
-            // Without the drive's sizes the DH question compares against zero.
-        }
+    // The window does not wait for the drive's answers (fnAwaitDrive).
+    if (!bProgram && bDh && !fnAwaitDrive([this] { return m_image.fnReadDriveSizes(); })) {
+        // Without the drive's sizes the DH question compares against zero. A read that may have
+        // left the hidden parameters open says so at once (its failure carries the note): the
+        // user is the one to lock the drive again.
+        if (const CDriveCmdSet* pCmd = m_image.fnGetCmdSet(); pCmd && pCmd->fnHiddenMayBeOpen())
+            if (IUiServices* pUi = fnGetUiServices())
+                pUi->fnMessageBox(m_image.fnGetLastError());
     }
     if (!bProgram && bDh &&
         CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&

@@ -4,6 +4,7 @@
 #include "taskmgr/DownloadSteps.h"
 #include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
+#include "foundation/DriveWait.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/SafeFile.h"
@@ -459,7 +460,9 @@ bool CCfgExchange::fnConfirmReadStop(bool bRunning, bool* pRunning) {
     if (!bRunning) {
         std::uint16_t p5_01 = 0;
         CDriveCmdSet* pCmd = fnGetCmdSet();
-        bRunning = !pCmd || !pCmd->fnReadP5_01(p5_01) || p5_01 != CDriveCmdSet::RUN_STOP;
+        // Asked from the window: it does not wait for the drive's answer (fnAwaitDrive).
+        bRunning = !pCmd || !fnAwaitDrive([pCmd, &p5_01] { return pCmd->fnReadP5_01(p5_01); }) ||
+                   p5_01 != CDriveCmdSet::RUN_STOP;
     }
     if (pRunning)
         *pRunning = bRunning;
