@@ -253,8 +253,9 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (!bOptions)
         return false;
     // Every check of the image and the drive comes before the first request that changes it.
+    // The check asks the drive: the window does not wait for its answers (fnAwaitDrive).
     QString why;
-    if (!m_image.fnCheckBeforeWrite(why)) {
+    if (!fnAwaitDrive([this, &why] { return m_image.fnCheckBeforeWrite(why); })) {
         fnGetUiServices()->fnMessageBox(why);
         return false;
     }

@@ -639,7 +639,7 @@ bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
         return true;
     // What the parameter write would refuse once the drive is in its commissioning mode, asked
     // while nothing has been written yet. A request that fails here refuses the write with its
-    // reason: the check runs on the window's thread, where nothing may be thrown.
+    // reason: the check is asked for by the window, where nothing may be thrown.
     const CDevInfo& own = m_pParaMgr->m_devInfo;
     try {
         CDevInfo drive;

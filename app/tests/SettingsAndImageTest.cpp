@@ -864,12 +864,12 @@ private:
 } // namespace
 
 // What the image dialog asks the drive before its worker starts (whether the program runs, the
-// program's stop, the drive's sizes for the DH question) is waited for off the window's thread:
-// while the drive answers one of them late the window keeps answering, and the dialog goes on as
-// it does with a drive that answers at once (the questions on the window's thread between).
+// program's stop, the check of the drive before a write, the drive's sizes for the DH question) is waited for
+// off the window's thread: while the drive answers one of them late the window keeps answering, and the
+// dialog goes on as it does with a drive that answers at once (the questions on the window's thread between).
 TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
     fnTestApp();
-    enum Step { READ, WRITE, SIZES };
+    enum Step { READ, WRITE, CHECK, SIZES };
     const struct {
         const char* name;
         Step step;
@@ -879,6 +879,7 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
         {"reading: whether the program runs", READ, "030502", false},
         {"reading: the program's stop", READ, "0605020000", true},
         {"writing: whether the program runs", WRITE, "030502", false},
+        {"writing: the check of the drive's identity", CHECK, "67", false},
         {"the write options: the drive's sizes", SIZES, "03FE08", false},
     };
     // Long beside the bound on the window's gaps; the link waits for it, or gives up, after 2 s
@@ -893,7 +894,7 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
                                            QStringLiteral("--fault-match"), QString::fromLatin1(c.late),
                                            QStringLiteral("--fault-count"), QStringLiteral("1")}));
         // Running without the frame knowing: the dialog asks the drive.
-        ASSERT_TRUE(drive.cmd.fnRunProgram(c.step != SIZES));
+        ASSERT_TRUE(drive.cmd.fnRunProgram(c.step == READ || c.step == WRITE));
         CAnsweringUi ui;
         ui.m_bAnswer = c.bYes;
         IUiServices* pPrevUi = fnSetUiServices(&ui);
@@ -931,6 +932,22 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
                 dlg.m_fnDownloadOptions = [](CCfgExchange&) { return false; };
                 EXPECT_FALSE(dlg.fnStartWriteToDrive());
                 break;
+            case CHECK:
+                // Parameters of another family: the check refuses them, or the drive's late
+                // answer, and nothing is written either way.
+                sample::fnFillParas(paras);
+                paras.m_devInfo.m_nFamily = 7;
+                paras.m_devInfo.m_nSeries = 6;
+                sample::fnFillImage(image);
+                image.m_bHasParas = 1;
+                image.m_bReady = true;
+                dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
+                    img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteMh = false;
+                    img.m_bWriteParas = true;
+                    return true;
+                };
+                EXPECT_FALSE(dlg.fnStartWriteToDrive());
+                break;
             case SIZES: {
                 sample::fnFillImage(image);
                 image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = 1;
@@ -950,13 +967,13 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
             } else if (c.step == WRITE) {
                 EXPECT_LE(ui.m_questions.size(), 1) << ui.m_questions.join('|').toStdString();
             }
-            EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join('|').toStdString();
+            EXPECT_EQ(ui.m_messages.size(), c.step == CHECK ? 1 : 0) << ui.m_messages.join('|').toStdString();
         }
         fnSetUiServices(pPrevUi);
         // The drive as the dialog left it, once the link has what the drive still owed it.
         std::uint16_t p5_01 = 0xFFFF;
         ASSERT_TRUE(fnWaitUntil([&] { return drive.cmd.fnReadP5_01(p5_01); }));
-        EXPECT_EQ(p5_01, c.step == SIZES || c.bYes ? 0 : 1);
+        EXPECT_EQ(p5_01, c.step == SIZES || c.step == CHECK || c.bYes ? 0 : 1);
     }
     CComPortPaths::stFnClearOverrides();
 }
