@@ -864,9 +864,10 @@ private:
 } // namespace
 
 // What the image dialog asks the drive before its worker starts (whether the program runs, the
-// program's stop, the check of the drive before a write, the drive's sizes for the DH question) is waited for
-// off the window's thread: while the drive answers one of them late the window keeps answering, and the
-// dialog goes on as it does with a drive that answers at once (the questions on the window's thread between).
+// program's stop, the check of the drive before a write, the drive's sizes for the DH question)
+// is waited for off the window's thread: while the drive answers one of them late the window
+// keeps answering, and the dialog goes on as it does with a drive that answers at once (the
+// questions on the window's thread between).
 TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
     fnTestApp();
     enum Step { READ, WRITE, CHECK, SIZES };
