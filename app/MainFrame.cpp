@@ -233,19 +233,16 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     // port is free when the answer goes back.
     m_pNotify = new CDlgNotify(this, stFnGetNotifyFolder());
     m_pNotify->fnListen();
-    connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this] {
-        // While the online switch waits for the drive it cannot let go: it does once it is done.
+    connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this](const QString& port) {
+        // While the online switch waits for the drive it cannot let go: it does once it is done,
+        // when the port asked for is the one it went online on.
         if (m_bGoingOnline) {
-            m_bReleaseAsked = true;
+            m_lstReleaseAsked << port;
             return;
         }
-        if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
-            fnSwitchOnline();
-        // The asker opens the port once answered: the close is done by then.
-        _fnFinishLinkClose();
+        _fnReleasePortFor(port);
     });
     connect(m_pNotify, &CDlgNotify::toggleFullScreenRequested, this, &CMainFrame::fnToggleFullScreen);
-    CDlgCommSet::stFnSetReleaseOthersHook([this] { m_pNotify->fnAskOthersToReleasePort(); });
     fnUpdateTitle();
     fnUpdatePortStatus();
     fnUpdateCommands();
@@ -259,7 +256,6 @@ CMainFrame::~CMainFrame() {
     if (COnlineState::stFnGetUi() == this)
         COnlineState::stFnInstall(nullptr);
     fnSetDriveWait({});
-    CDlgCommSet::stFnSetReleaseOthersHook({});
     // Workers first: the poller reads through this frame; then the link's close.
     stThreadSlot::fnStopAll();
     m_pPollDevice = nullptr;

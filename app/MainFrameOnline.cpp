@@ -50,6 +50,7 @@ namespace {
 constexpr int IDS_RESULT_DONE = 193;
 constexpr int IDS_RESULT_FAILED = 177;
 constexpr int IDS_OFFLINE = 60463;
+constexpr int IDS_PORT_TAKEN = 64320;
 constexpr int IDS_FIRMWARE_VERSION = 457;
 constexpr int IDS_GOING_ONLINE = 60485;
 
@@ -215,10 +216,12 @@ void CMainFrame::_fnSayOffline(const stOfflineMessage& message) {
     // The sentence goes where it can be read at length, the frames of the failed exchange on
     // lines of their own after it; the status bar keeps a text that shows whole, the sentence as
     // its tip.
+    const int row = m_outputList.fnGetCount();
     m_outputList.fnAddLine(message.strLine, false);
     for (const QString& frame : message.lstFrames)
         m_outputList.fnAddLine(frame, false);
     m_outputList.fnShowOutputPane();
+    m_outputList.fnScrollToLine(row);
     _fnShowStatusMessage(message.strStatus, message.strLine);
 }
 
@@ -479,21 +482,52 @@ void CMainFrame::fnSwitchOnline() {
                 : notOnline();
         _fnShowStatusMessage(text);
         m_outputList.fnAddLine(text, false);
+        m_outputList.fnScrollToLastLine();
     }
     fnUpdatePortStatus();
     fnUpdateCommands();
     // Another program that asked for the port while this waited for the drive gets it now.
-    if (std::exchange(m_bReleaseAsked, false) && d->fnIsOnline()) {
-        fnSwitchOnline();
-        _fnFinishLinkClose();
+    _fnAnswerReleaseRequests(bGoingOnline);
+}
+
+void CMainFrame::_fnAnswerReleaseRequests(bool bWentOnline) {
+    CDeviceBase* d = _fnDevice();
+    if (bWentOnline && d && d->fnIsOnline()) {
+        m_nHeldPort = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        m_strHeldPort = CComPortPaths::stFnGetPath(m_nHeldPort);
     }
+    for (const QString& port : std::exchange(m_lstReleaseAsked, {}))
+        if (CDlgNotify::stFnIsAskedFor(port, m_strHeldPort)) {
+            _fnReleasePortFor(port);
+            break;
+        }
+}
+
+void CMainFrame::_fnReleasePortFor(const QString& askedPort) {
+    // A program that wants another port leaves this one online.
+    CDeviceBase* d = _fnDevice();
+    if (d && d->fnIsOnline() && CDlgNotify::stFnIsAskedFor(askedPort, m_strHeldPort)) {
+        fnSwitchOnline();
+        stOfflineMessage message;
+        message.strStatus = fnUiString(IDS_OFFLINE, "Offline");
+        message.strLine = fnUiString(IDS_PORT_TAKEN, "Another program took COM%1 (%2). Movik is offline; the "
+                                                     "values shown are the last ones read, not current.")
+                              .arg(m_nHeldPort)
+                              .arg(m_strHeldPort);
+        _fnSayOffline(message);
+    }
+    // The asker opens the port once answered: the close is done by then.
+    _fnFinishLinkClose();
 }
 
 void CMainFrame::fnTakeOverPortAndGoOnline() {
     if (!_fnDevice())
         return;
-    if (m_pNotify)
-        m_pNotify->fnAskOthersToReleasePort();
+    // Another program of this user that holds the port lets it go first; one on another port
+    // stays online.
+    if (CDeviceBase* d = _fnDevice(); m_pNotify && !d->fnIsOnline())
+        m_pNotify->fnAskOthersToReleasePort(
+            CComPortPaths::stFnGetPath(CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt()));
     fnSwitchOnline();
     // The API references of the text POUs are checked again against the libraries.
     if (CDeviceBase* d = _fnDevice(); d && _fnProject())
@@ -878,16 +912,20 @@ void CMainFrame::fnOnDownload() {
         // off this thread, as going online does; its failure's text is the worker's to read.
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         QString linkText;
-        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText] {
+        bool bPortFailed = false;
+        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText, &bPortFailed] {
                                   std::uint16_t station = 0;
                                   if (pCmd->fnReadP3_00(station))
                                       return true;
                                   linkText = pCmd->fnGetLastError();
+                                  bPortFailed = pCmd->fnLastFailurePortFailed();
                                   return false;
                               });
         if (!bAnswers) {
             _fnGoOffline(*d);
-            _fnSayOffline(stOfflineMessage::stFnLostInDownload(linkText));
+            // A port that failed says nothing of the drive: it is named as the port.
+            _fnSayOffline(bPortFailed ? stOfflineMessage::stFnLost(IModbusMaster::kPortFailed, linkText)
+                                      : stOfflineMessage::stFnLostInDownload(linkText));
         }
     }
     // Every way offline (above, or the poller's lost drive while the download ran) has said so in

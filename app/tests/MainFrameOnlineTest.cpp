@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <vector>
 
@@ -288,7 +289,13 @@ TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
     EXPECT_FALSE(fnOnline());
 }
 
-TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithItsError) {
+// A drive lost during a download: one that stops answering (stopped where it is, as a pulled
+// cable leaves it) and one whose port goes (the simulator ended). Each ends the download offline
+// with its own words, whichever the link notices first.
+class FrameDownloadLossTest : public FrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrameDownloadLossTest, DownloadRunsOffTheWindowAndLosingTheDriveEndsItOfflineWithItsReason) {
+    const bool bPortGoes = GetParam();
     // Paced at 19200 bit/s the download's words take long enough to pull the drive away.
     ASSERT_TRUE(fnStartSim({QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("2"),
                             QStringLiteral("--burn-delay"), QStringLiteral("0")}));
@@ -318,7 +325,10 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
         EXPECT_FALSE(fnAction(ID_ONLINE)->isEnabled());
         EXPECT_FALSE(fnAction(ID_COMPARE)->isEnabled());
         bResponsive = true;
-        m_sim.fnStop();
+        if (bPortGoes)
+            m_sim.fnStop();
+        else
+            ASSERT_TRUE(m_sim.fnPause());
     });
     // The download's failure message.
     script.fnAnswer(QMessageBox::Ok);
@@ -334,16 +344,25 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
-    // The status bar no longer says "Online", and the output list says the drive stopped answering.
+    // The status bar no longer says "Online", and the output list says why the drive was lost.
     EXPECT_FALSE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online")))
         << frame.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Offline")))
         << frame.statusBar()->currentMessage().toStdString();
     EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QString());
-    EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering")))
-        << out->fnCopyText().toStdString();
+    const QString reason =
+        bPortGoes ? QStringLiteral("The port failed") : QStringLiteral("The drive stopped answering");
+    EXPECT_TRUE(out->fnCopyText().contains(reason)) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(frame.statusBar()->currentMessage().contains(bPortGoes ? QStringLiteral("port")
+                                                                       : QStringLiteral("stopped answering")))
+        << frame.statusBar()->currentMessage().toStdString();
     fnSetClock(pPrevClock);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loss, FrameDownloadLossTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PortGoes" : "DriveStops");
+                         });
 
 TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
     // Chinese texts need a font that has them; without one the pictures would show boxes.
@@ -393,30 +412,93 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
     fnCommand(ID_LANG_ENG);
 }
 
+// Another program of the same user asks for a port: a second Movik for another port leaves the
+// frame online without a word; for the frame's port (or the drive configuration tool, which
+// names none) the frame lets go before the call returns and says in the output pane why it is
+// offline.
 TEST_F(FrameTest, AnotherProgramAskingForThePortTakesTheFrameOffline) {
     ASSERT_TRUE(fnStartSim());
     CMainFrame& frame = fnStart();
     fnNewProject();
-    fnCommand(ID_ONLINE);
-    ASSERT_TRUE(fnOnline());
-    auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
-    ASSERT_NE(link, nullptr);
-    ASSERT_TRUE(link->fnIsOpen());
-    // A second program of the same user, listening in the same folder, asks for the port; its
-    // call returns once this frame has let go.
     CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
     ASSERT_TRUE(other.fnListen());
-    EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
-    EXPECT_FALSE(fnOnline());
-    EXPECT_FALSE(link->fnIsOpen());
-    frame.fnUpdateCommands();
-    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
-    // Going online again asks the other program in turn.
-    int asked = 0;
-    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other, [&] { ++asked; });
+    CPeerProcess otherDrive;
+    ASSERT_TRUE(otherDrive.fnStartSim({}));
+    COutputList* out = frame.fnGetOutputList();
+    const QString taken =
+        QStringLiteral("Another program took COM4 (%1). Movik is offline; the values shown are the last "
+                       "ones read, not current.")
+            .arg(m_sim.fnPath());
+    const struct {
+        const char* name;
+        std::function<int()> ask;
+        bool bReleased;
+    } cases[] = {
+        {"a Movik for another port", [&] { return other.fnAskOthersToReleasePort(otherDrive.fnPath()); },
+         false},
+        {"a Movik for this port", [&] { return other.fnAskOthersToReleasePort(m_sim.fnPath()); }, true},
+        {"the drive configuration tool", [&] { return other.fnSendToOthers(CDlgNotify::CODE_RELEASE_PORT); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!fnOnline())
+            fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
+        ASSERT_NE(link, nullptr);
+        out->fnClear();
+        // The call returns once this frame has handled the request.
+        EXPECT_EQ(c.ask(), 1);
+        EXPECT_EQ(fnOnline(), !c.bReleased);
+        EXPECT_EQ(link->fnIsOpen(), !c.bReleased);
+        frame.fnUpdateCommands();
+        EXPECT_EQ(fnAction(ID_ONLINE)->isChecked(), !c.bReleased);
+        EXPECT_EQ(out->fnCopyText(), c.bReleased ? taken + QStringLiteral("\r\n") : QString());
+        if (c.bReleased) {
+            EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline"));
+            EXPECT_EQ(frame.statusBar()->toolTip(), taken);
+        }
+    }
+    // Going online again asks the other program in turn, for this port.
+    QStringList asked;
+    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other,
+                     [&](const QString& port) { asked << port; });
     fnCommand(ID_ONLINE);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, QStringList{m_sim.fnPath()});
     EXPECT_TRUE(fnOnline());
+    // Going offline asks nobody.
+    fnCommand(ID_ONLINE);
+    EXPECT_FALSE(fnOnline());
+    EXPECT_EQ(asked.size(), 1);
+}
+
+// The message of a frame that gave its port up, in each language.
+TEST_F(FrameTest, TheFrameThatGivesItsPortUpSaysSoInEachLanguage) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
+    ASSERT_TRUE(other.fnListen());
+    const struct {
+        int command;
+        const char* start;
+    } langs[] = {{ID_LANG_ENG, "Another program took COM4 ("},
+                 {ID_LANG_CHT, "另一個程式取用了 COM4 ("},
+                 {ID_LANG_CHS, "另一个程序取用了 COM4 ("}};
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.start);
+        fnCommand(l.command);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        EXPECT_EQ(other.fnAskOthersToReleasePort(m_sim.fnPath()), 1);
+        EXPECT_FALSE(fnOnline());
+        COutputList* out = frame.fnGetOutputList();
+        const QString line = out->fnGetLine(out->fnGetCount() - 1);
+        EXPECT_TRUE(line.startsWith(QString::fromUtf8(l.start))) << line.toStdString();
+        EXPECT_TRUE(line.contains(m_sim.fnPath())) << line.toStdString();
+    }
+    fnCommand(ID_LANG_ENG);
 }
 
 TEST_F(FrameTest, LinkSettingsFromTheMenuOpensTheDialogAndCancelChangesNothing) {
@@ -649,7 +731,7 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
          [&] {
              CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
              ASSERT_TRUE(other.fnListen());
-             EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
+             EXPECT_EQ(other.fnAskOthersToReleasePort(m_sim.fnPath()), 1);
          },
          offline},
         {"the drive lost with its port",
@@ -1108,11 +1190,16 @@ TEST_F(FrameTest, GoingOnlineKeepsTheWindowAnsweringWhicheverRequestTheDriveStal
         });
         CModalScript script;
         bool bPressed = false;
+        bool bAsked = false;
         int notBusy = 0;
         QStringList statuses;
         CLoopGaps gaps([&] {
-            // A box of a failure has the user's cursor and the failure in the status bar.
-            if (!bPressed || QApplication::activeModalWidget())
+            // A box of a failure has the user's cursor and the failure in the status bar, and so
+            // has the window from the moment the failure is said, just before its box.
+            if (QApplication::activeModalWidget() ||
+                frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: ")))
+                bAsked = true;
+            if (!bPressed || bAsked)
                 return;
             const QCursor* cursor = QApplication::overrideCursor();
             if (!cursor || cursor->shape() != Qt::BusyCursor)
@@ -1308,4 +1395,118 @@ TEST_F(FrameTest, TheDebugModeSwitchKeepsTheWindowAnsweringWhileTheDriveIsSlow) 
         EXPECT_EQ(fnLinkOf(fnDevice())->fnIsOpen(), bOnline);
         Q_UNUSED(frame);
     }
+}
+
+// F5 pressed at the main window while "Communication:0x300 error!" is up, then OK: the box gives
+// the keyboard back to the main window, which is the active window again, so F5 (as the window
+// system delivers it, to the window that has the keyboard) goes online once the drive answers.
+TEST_F(FrameTest, F5PressedAtTheWindowUnderABoxLeavesF5Working) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    ASSERT_TRUE(m_sim.fnPause());
+    CMainFrame::stFnSetCommSetDialog([](QWidget*, CDeviceBase&, bool, QString&) { return false; });
+    // The first failure searches (the dialog is cancelled), the second one says so in a box.
+    fnKey(Qt::Key_F5);
+    ASSERT_FALSE(fnOnline());
+    QWindow* window = frame.windowHandle();
+    ASSERT_NE(window, nullptr);
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        script.m_messages << box->text();
+        // The user tries again at the main window: the box holds the input, nothing starts.
+        QTest::keyClick(window, Qt::Key_F5);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    fnKey(Qt::Key_F5);
+    EXPECT_EQ(script.m_messages, QStringList{fnUiString(62778, "Communication:0x300 error!")});
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(fnOnline());
+    EXPECT_TRUE(fnWaitUntil([&] { return QApplication::activeWindow() == &frame; }));
+    m_sim.fnResume();
+    QTest::keyClick(window, Qt::Key_F5);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
+    CMainFrame::stFnSetCommSetDialog({});
+}
+
+// A line that tells the link's state is in view when it is written, below many older lines and
+// with the list scrolled back to its top (or the pane hidden): going online and its failure, the
+// drive that stops answering, the port that fails.
+TEST_F(FrameTest, TheNewestLineOnTheLinkIsInViewOfTheOutputPane) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    frame.resize(1024, 700);
+    fnNewProject();
+    CMainFrame::stFnSetCommSetDialog([](QWidget*, CDeviceBase&, bool, QString&) { return false; });
+    COutputList* out = frame.fnGetOutputList();
+    auto* view = frame.findChild<COutputListView*>(QStringLiteral("buildList"));
+    ASSERT_NE(view, nullptr);
+    int filled = 0;
+    // Lines enough to fill the list many times over, then the list back at its top.
+    auto fnFill = [&](bool bHidePane) {
+        frame.fnGetPane(CMainFrame::PANE_OUTPUT)->show();
+        frame.fnGetDockOutput()->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_BUILD);
+        for (int i = 0; i < 200; ++i)
+            out->fnAddLine(QStringLiteral("older line %1").arg(++filled), false);
+        QApplication::processEvents();
+        view->scrollToTop();
+        if (bHidePane)
+            frame.fnGetPane(CMainFrame::PANE_OUTPUT)->hide();
+    };
+    // The last line that starts with the text, once it is there.
+    auto fnRowOf = [&](const QString& start) {
+        int row = -1;
+        fnWaitUntil([&] {
+            for (row = out->fnGetCount() - 1; row >= 0 && !out->fnGetLine(row).startsWith(start);)
+                --row;
+            return row >= 0;
+        });
+        return row;
+    };
+    auto fnInView = [&](int row) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        return view->isVisible() && view->viewport()->rect().contains(r);
+    };
+    {
+        SCOPED_TRACE("online");
+        fnFill(false);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        const int row = fnRowOf(QStringLiteral("Online: COM4"));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("the drive stops answering, the pane hidden");
+        fnFill(true);
+        ASSERT_TRUE(m_sim.fnPause());
+        const int row = fnRowOf(QStringLiteral("The drive stopped answering ("));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("the port fails");
+        m_sim.fnResume();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        fnFill(false);
+        m_sim.fnStop();
+        const int row = fnRowOf(QStringLiteral("The port failed ("));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("going online fails");
+        fnFill(false);
+        fnCommand(ID_ONLINE);
+        ASSERT_FALSE(fnOnline());
+        const int row = fnRowOf(QStringLiteral("Not online: "));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    CMainFrame::stFnSetCommSetDialog({});
 }
