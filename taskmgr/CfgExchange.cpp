@@ -457,17 +457,21 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
 }
 
 bool CCfgExchange::fnConfirmReadStop(bool bRunning, bool* pRunning) {
-    if (!bRunning) {
-        std::uint16_t p5_01 = 0;
-        CDriveCmdSet* pCmd = fnGetCmdSet();
-        // Asked from the window: it does not wait for the drive's answer (fnAwaitDrive).
-        bRunning = !pCmd || !fnAwaitDrive([pCmd, &p5_01] { return pCmd->fnReadP5_01(p5_01); }) ||
-                   p5_01 != CDriveCmdSet::RUN_STOP;
-    }
+    // Asked from the window: it does not wait for the drive's answer (fnAwaitDrive).
+    if (!bRunning)
+        bRunning = fnAwaitDrive([this] { return fnDriveProgramMayRun(); });
     if (pRunning)
         *pRunning = bRunning;
-    if (!bRunning)
-        return true;
+    return !bRunning || fnAskReadStop();
+}
+
+bool CCfgExchange::fnDriveProgramMayRun() {
+    std::uint16_t p5_01 = 0;
+    CDriveCmdSet* pCmd = fnGetCmdSet();
+    return !pCmd || !pCmd->fnReadP5_01(p5_01) || p5_01 != CDriveCmdSet::RUN_STOP;
+}
+
+bool CCfgExchange::fnAskReadStop() {
     IUiServices* pUi = fnGetUiServices();
     return pUi &&
            pUi->fnAskYesNo(fnUiString(62969, "The image is read from a stopped drive: reading it stops the "

@@ -44,7 +44,10 @@
 #include <QSignalSpy>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -557,7 +560,11 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
             if (!ui.m_questions.isEmpty()) {
                 EXPECT_TRUE(ui.m_questions[0].contains(QStringLiteral("stops the PLC program")));
             }
-            EXPECT_EQ(bStarted, c.bRead || !c.faults.isEmpty()) << shown;
+            // A start that ended at once is a No to a program the frame knew to run; otherwise the
+            // dialog was at work (the drive asked) until it had read or said why not.
+            EXPECT_EQ(bStarted, !(c.bFrameKnows && c.bDriveRuns && !c.bAnswer)) << shown;
+            EXPECT_EQ(lines.contains(QStringLiteral("Read data from DUT...")), c.bRead || !c.faults.isEmpty())
+                << shown;
             EXPECT_EQ(image.m_bReady.load(), c.bRead) << shown;
             EXPECT_EQ(lines.contains(QStringLiteral("Nothing was read: the PLC program keeps running.")),
                       c.bDriveRuns && !c.bAnswer)
@@ -614,9 +621,10 @@ TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
                 img.m_bWriteMh = true;
                 return true;
             };
-            EXPECT_EQ(dlg.fnStartWriteToDrive(), bYes);
+            EXPECT_TRUE(dlg.fnStartWriteToDrive()) << "the drive is asked whether its program runs";
             EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
             ASSERT_EQ(ui.m_questions.size(), 1);
+            EXPECT_EQ(dlg.fnLines().contains(QStringLiteral("Write data to DUT...")), bYes);
         }
         fnSetUiServices(pPrevUi);
         std::uint16_t p5_01 = 0xFFFF;
@@ -688,9 +696,10 @@ TEST(ImageDialog, ARefusedImageOrWriteLeavesTheDriveAsItWas) {
         };
         ui.m_messages.clear();
         const qsizetype before = drive.fnRequests().size();
-        EXPECT_FALSE(dlg.fnStartWriteToDrive());
+        dlg.fnStartWriteToDrive();
         EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
         EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("The image holds no MH words to write.")});
+        EXPECT_FALSE(dlg.fnLines().contains(QStringLiteral("Write data to DUT...")));
         QStringList writes;
         for (const QString& r : drive.fnRequests().mid(before))
             if (r.mid(2, 2) == QLatin1String("06") || r.mid(2, 2) == QLatin1String("10") ||
@@ -758,8 +767,10 @@ TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
             if (c.bStop) {
                 ASSERT_TRUE(drive.sim.fnPause());
             }
-            EXPECT_FALSE(dlg.fnStartWriteToDrive());
-            EXPECT_FALSE(dlg.fnIsWorking());
+            // The check waits for the drive on the dialog's worker; the dialog is ready again once
+            // it has refused the write.
+            EXPECT_TRUE(dlg.fnStartWriteToDrive());
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
             if (c.bStop)
                 drive.sim.fnResume();
             ASSERT_EQ(ui.m_messages.size(), 1);
@@ -907,31 +918,42 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
         {
             const CWaitOffThisThread wait;
             CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            bool bFinished = false;
+            QObject::connect(&dlg, &CDlgUpload::workFinished, &dlg, [&] { bFinished = true; });
+            bool bOptionsAsked = false;
+            // The last step of the dialog's sequence has been reached.
+            std::function<bool()> ended = [] { return true; };
             QElapsedTimer took;
             took.start();
             const CLoopGaps gaps;
+            // What the window runs meanwhile may itself wait, in an event loop of its own, for the
+            // dialog (a step of a script, a question of another window): it does not hold the
+            // dialog's sequence up.
+            bool bNestedEnded = false;
+            if (c.step != SIZES)
+                QTimer::singleShot(0, &dlg, [&] { bNestedEnded = fnWaitUntil([&] { return ended(); }); });
             switch (c.step) {
             case READ:
                 image.m_bHasProgramDv = image.m_bHasParas = 0;
                 image.m_bHasDh = image.m_bHasMh = 1;
-                {
-                    // A stop answered after the link has given up on it is the link's failure.
-                    const bool bStarted = dlg.fnStartReadFromDrive();
+                ended = [&] {
                     const QStringList lines = dlg.fnLines();
-                    EXPECT_TRUE(c.bYes ? bStarted || lines.last() == QLatin1String("Fail!") : !bStarted)
-                        << lines.join('|').toStdString();
-                    EXPECT_EQ(lines.contains(QStringLiteral("The PLC program was stopped (P5-01 0).")),
-                              bStarted)
-                        << lines.join('|').toStdString();
-                    break;
-                }
+                    return bFinished || lines.contains(QStringLiteral("Fail!")) ||
+                           lines.contains(QStringLiteral("Nothing was read: the PLC program keeps running."));
+                };
+                EXPECT_TRUE(dlg.fnStartReadFromDrive()) << "the dialog waits for the drive";
+                break;
             case WRITE:
                 image.m_mh.assign(CCfgExchange::kMhWords, 7);
                 image.m_bHasMh = 1;
                 image.m_bReady = true;
                 // Cancelled at the options, whatever the drive answered: nothing is written.
-                dlg.m_fnDownloadOptions = [](CCfgExchange&) { return false; };
-                EXPECT_FALSE(dlg.fnStartWriteToDrive());
+                dlg.m_fnDownloadOptions = [&](CCfgExchange&) {
+                    bOptionsAsked = true;
+                    return false;
+                };
+                ended = [&] { return bOptionsAsked; };
+                EXPECT_TRUE(dlg.fnStartWriteToDrive()) << "the dialog waits for the drive";
                 break;
             case CHECK:
                 // Parameters of another family: the check refuses them, or the drive's late
@@ -947,7 +969,8 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
                     img.m_bWriteParas = true;
                     return true;
                 };
-                EXPECT_FALSE(dlg.fnStartWriteToDrive());
+                ended = [&] { return !ui.m_messages.isEmpty(); };
+                EXPECT_TRUE(dlg.fnStartWriteToDrive()) << "the dialog waits for the drive";
                 break;
             case SIZES: {
                 sample::fnFillImage(image);
@@ -958,15 +981,29 @@ TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
                 break;
             }
             }
+            EXPECT_TRUE(fnWaitUntil([&] { return ended() && !dlg.fnIsWorking(); }));
+            if (c.step != SIZES) {
+                EXPECT_TRUE(fnWaitUntil([&] { return bNestedEnded; })) << "a wait run meanwhile held it up";
+            }
             EXPECT_LT(gaps.fnLongestMs(), 1500);
             EXPECT_GE(took.elapsed(), 1700) << "the late request was not one the dialog waited for";
-            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
+            const QStringList lines = dlg.fnLines();
+            const std::string shown = lines.join('|').toStdString();
+            const bool bRead = lines.contains(QStringLiteral("Read data from DUT..."));
+            if (c.step == READ) {
+                // A stop answered after the link has given up on it is the link's failure.
+                EXPECT_TRUE(c.bYes ? bRead || lines.last() == QLatin1String("Fail!") : !bRead) << shown;
+                EXPECT_EQ(lines.contains(QStringLiteral("The PLC program was stopped (P5-01 0).")), bRead)
+                    << shown;
+            }
+            EXPECT_FALSE(lines.contains(QStringLiteral("Write data to DUT..."))) << shown;
             // The question whether to stop the program came between the waits (a write asks it
             // only when the drive has said that its program runs).
             if (c.step == READ) {
                 EXPECT_EQ(ui.m_questions.size(), 1) << ui.m_questions.join('|').toStdString();
             } else if (c.step == WRITE) {
                 EXPECT_LE(ui.m_questions.size(), 1) << ui.m_questions.join('|').toStdString();
+                EXPECT_TRUE(bOptionsAsked);
             }
             EXPECT_EQ(ui.m_messages.size(), c.step == CHECK ? 1 : 0) << ui.m_messages.join('|').toStdString();
         }
