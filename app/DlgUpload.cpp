@@ -1,6 +1,7 @@
 #include "app/DlgUpload.h"
 #include "foundation/UiText.h"
 
+#include "foundation/DriveWait.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/UiServices.h"
@@ -20,6 +21,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <memory>
 
 using namespace ImageTransfer;
 
@@ -124,6 +128,9 @@ CDlgUpload::CDlgUpload(IUploadHost* pHost, const QString& partNo, const QString&
     m_pToolBar->setVisible(m_strPath.isEmpty());
     fnUpdateToolbar();
     fnLayout();
+    // Message boxes of the worker are asked on the window's thread while the worker waits; a
+    // request or transfer that throws says why in a message box.
+    m_runner.fnSetOnError([](const QString& text) { fnGetUiServices()->fnMessageBox(text); });
     if (!m_strPath.isEmpty())
         QTimer::singleShot(2, this, [this] { fnStartReadFromDrive(); });
 }
@@ -193,32 +200,63 @@ bool CDlgUpload::fnStartReadFromDrive() {
             return false;
         }
     }
-    // The read stops a running program: the user is asked first, and No leaves it running.
+    // The read stops a running program: the user is asked first, and No leaves it running. What
+    // the drive is asked meanwhile (whether its program runs, the program's stop) is waited for
+    // on the dialog's worker, the sequence going on when the answer is in.
     const bool bFrameRuns = m_pHost->fnIsProgramRunning();
-    bool bRunning = false;
-    if (!m_image.fnConfirmReadStop(bFrameRuns, &bRunning)) {
-        fnAddLine(fnUiString(62970, "Nothing was read: the PLC program keeps running."));
-        return false;
-    }
-    if (bRunning) {
+    fnSetWorking(true);
+    auto afterRunState = [this, bFrameRuns](bool bRunning) {
+        if (bRunning && !m_image.fnAskReadStop()) {
+            fnAddLine(fnUiString(62970, "Nothing was read: the PLC program keeps running."));
+            fnSetWorking(false);
+            return;
+        }
+        auto startRead = [this] {
+            fnAddLine(fnUiString(61169, "Read data from DUT..."));
+            fnStartWorker(ST_READING);
+        };
+        if (!bRunning) {
+            startRead();
+            return;
+        }
         // Stopped before the words are read, through the frame when it knows the program runs
         // (so that its own state follows).
-        if (bFrameRuns) {
-            m_pHost->fnStopProgram();
-        } else if (CDriveCmdSet* pCmd = m_image.fnGetCmdSet()) {
-            try {
-                pCmd->fnRunProgram(false);
-            } catch (const CMsgException& e) {
-                fnAddLine(e.fnText());
-                fnAddLine(fnUiString(62689, "Fail!"));
-                return false;
-            }
+        const QString stopped = fnUiString(62971, "The PLC program was stopped (P5-01 0).");
+        CDriveCmdSet* pCmd = m_image.fnGetCmdSet();
+        if (bFrameRuns || !pCmd) {
+            if (bFrameRuns)
+                m_pHost->fnStopProgram();
+            fnAddLine(stopped);
+            startRead();
+            return;
         }
-        fnAddLine(fnUiString(62971, "The PLC program was stopped (P5-01 0)."));
-    }
-    fnAddLine(fnUiString(61169, "Read data from DUT..."));
-    fnStartWorker(ST_READING);
-    return true;
+        auto error = std::make_shared<QString>();
+        fnThenDrive(
+            [pCmd, error] {
+                try {
+                    pCmd->fnRunProgram(false);
+                } catch (const CMsgException& e) {
+                    *error = e.fnText();
+                    return false;
+                }
+                return true;
+            },
+            [this, error, stopped, startRead](bool bStopped) {
+                if (!bStopped) {
+                    fnAddLine(*error);
+                    fnAddLine(fnUiString(62689, "Fail!"));
+                    fnSetWorking(false);
+                    return;
+                }
+                fnAddLine(stopped);
+                startRead();
+            });
+    };
+    if (bFrameRuns)
+        afterRunState(true);
+    else
+        fnThenDrive([this] { return m_image.fnDriveProgramMayRun(); }, afterRunState);
+    return m_bWorking;
 }
 
 bool CDlgUpload::fnStartWriteToDrive() {
@@ -235,41 +273,64 @@ bool CDlgUpload::fnStartWriteToDrive() {
     if (!m_pHost->fnIsOnline())
         return false; // nothing can be written without the drive
     // The write stops the program: asked first whether the frame knows that it runs or only the
-    // drive tells; it is stopped only once every check has passed.
+    // drive tells; it is stopped only once every check has passed. The drive's answers are waited
+    // for on the dialog's worker, the sequence going on when they are in.
     const bool bFrameRuns = m_pHost->fnIsProgramRunning();
-    std::uint16_t p5_01 = 0;
+    fnSetWorking(true);
+    auto afterRunState = [this, bFrameRuns](bool bRunning) {
+        if (bRunning &&
+            !fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false)) {
+            fnSetWorking(false);
+            return;
+        }
+        const bool bOptions = m_fnDownloadOptions ? m_fnDownloadOptions(m_image) : [this] {
+            CDlgDownloadOpt dlg(m_image, this);
+            return dlg.exec() == QDialog::Accepted;
+        }();
+        if (!bOptions) {
+            fnSetWorking(false);
+            return;
+        }
+        // Every check of the image and the drive comes before the first request that changes it.
+        auto why = std::make_shared<QString>();
+        fnThenDrive([this, why] { return m_image.fnCheckBeforeWrite(*why); },
+                    [this, why, bFrameRuns](bool bChecked) {
+                        if (!bChecked) {
+                            fnSetWorking(false);
+                            fnGetUiServices()->fnMessageBox(*why);
+                            return;
+                        }
+                        if (bFrameRuns)
+                            m_pHost->fnStopProgram();
+                        fnAddLine(QString());
+                        fnAddLine(fnUiString(61171, "Write data to DUT..."));
+                        fnStartWorker(ST_WRITING);
+                    });
+    };
     CDriveCmdSet* pCmd = m_image.fnGetCmdSet();
-    if (bFrameRuns || (pCmd && pCmd->fnReadP5_01(p5_01) && p5_01 != CDriveCmdSet::RUN_STOP)) {
-        if (!fnGetUiServices()->fnAskYesNo(fnUiString(61170, "此動作即將停止PLC程式,確定嗎?"), false))
-            return false;
+    if (bFrameRuns || !pCmd) {
+        afterRunState(bFrameRuns);
+    } else {
+        auto p5_01 = std::make_shared<std::uint16_t>(0);
+        fnThenDrive(
+            [pCmd, p5_01] { return pCmd->fnReadP5_01(*p5_01); },
+            [p5_01, afterRunState](bool bRead) { afterRunState(bRead && *p5_01 != CDriveCmdSet::RUN_STOP); });
     }
-    const bool bOptions = m_fnDownloadOptions ? m_fnDownloadOptions(m_image) : [this] {
-        CDlgDownloadOpt dlg(m_image, this);
-        return dlg.exec() == QDialog::Accepted;
-    }();
-    if (!bOptions)
-        return false;
-    // Every check of the image and the drive comes before the first request that changes it.
-    QString why;
-    if (!m_image.fnCheckBeforeWrite(why)) {
-        fnGetUiServices()->fnMessageBox(why);
-        return false;
-    }
-    if (bFrameRuns)
-        m_pHost->fnStopProgram();
-    fnAddLine(QString());
-    fnAddLine(fnUiString(61171, "Write data to DUT..."));
-    fnStartWorker(ST_WRITING);
-    return true;
+    return m_bWorking;
+}
+
+void CDlgUpload::fnSetWorking(bool bWorking) {
+    m_bWorking = bWorking;
+    fnUpdateToolbar();
+}
+
+void CDlgUpload::fnThenDrive(std::function<bool()> request, std::function<void(bool)> then) {
+    m_runner.fnStart(std::move(request), std::move(then));
 }
 
 void CDlgUpload::fnStartWorker(int state) {
     m_nState = state;
-    m_bWorking = true;
-    fnUpdateToolbar();
-    // Message boxes of the transfer are asked on the window's thread while the worker waits; a
-    // transfer that throws says why in a message box.
-    m_runner.fnSetOnError([](const QString& text) { fnGetUiServices()->fnMessageBox(text); });
+    fnSetWorking(true);
     m_runner.fnStart(
         [this, state] {
             CQueuedProgress progress(this, [this](int percent) { fnOnProgress(percent); });
@@ -423,12 +484,14 @@ void CDlgDownloadOpt::accept() {
     const bool bDh = ticked(1328);
     // The drive's sizes are read only for the DH question, so that a Cancel or a choice that does
     // not need them leaves the drive untouched (the read opens and closes the hidden parameters).
-    if (!bProgram && bDh) {
-        try {
-            m_image.fnReadDriveSizes();
-        } catch (const CMsgException&) {
-            // Without the drive's sizes the DH question compares against zero.
-        }
+    // The window does not wait for the drive's answers (fnAwaitDrive).
+    if (!bProgram && bDh && !fnAwaitDrive([this] { return m_image.fnReadDriveSizes(); })) {
+        // Without the drive's sizes the DH question compares against zero. A read that may have
+        // left the hidden parameters open says so at once (its failure carries the note): the
+        // user is the one to lock the drive again.
+        if (const CDriveCmdSet* pCmd = m_image.fnGetCmdSet(); pCmd && pCmd->fnHiddenMayBeOpen())
+            if (IUiServices* pUi = fnGetUiServices())
+                pUi->fnMessageBox(m_image.fnGetLastError());
     }
     if (!bProgram && bDh &&
         CCfgExchange::stFnImageValue(m_image.m_nDhSize) > CCfgExchange::stFnDriveValue(m_image.m_nDhSize) &&

@@ -34,8 +34,9 @@ public:
 
 // Moves download images between ".zq2" files and drives: reads an image from the drive, writes
 // one into it, opens and saves image files. With a file path it reads the drive and saves the
-// image to that path without further input. The drive work runs on a worker thread; while it
-// runs the commands are refused.
+// image to that path without further input. The drive work, the requests before a transfer
+// included, runs on a worker thread; while it runs the commands are refused. A read or write
+// started says how it went in the list (and workFinished once its transfer has ended).
 class CDlgUpload : public QDialog {
     Q_OBJECT
 public:
@@ -51,6 +52,8 @@ public:
                QWidget* pParent = nullptr);
     ~CDlgUpload() override;
 
+    // Starts the read or the write with its questions and checks; true while the dialog is at work
+    // on it (fnIsWorking), false when it ended at once (refused, declined, nothing to do).
     bool fnStartReadFromDrive();
     bool fnStartWriteToDrive();
     bool fnOpenImageFile(const QString& path);
@@ -75,6 +78,11 @@ protected:
 
 private:
     void fnStartWorker(int state);
+    // While the dialog waits for the drive or its worker, its commands are refused.
+    void fnSetWorking(bool bWorking);
+    // Sends request on the worker and goes on with then(its result) on the window's thread: the
+    // window never waits for the drive, and nothing it runs meanwhile holds the sequence up.
+    void fnThenDrive(std::function<bool()> request, std::function<void(bool)> then);
     void fnOnProgress(int percent);
     void fnOnWorkerEnd(bool bSuccess);
     void fnUpdateToolbar();

@@ -4,6 +4,7 @@
 #include "taskmgr/DownloadSteps.h"
 #include "assembler/ZqMP.h"
 #include "project/DeviceBase.h"
+#include "foundation/DriveWait.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
 #include "foundation/SafeFile.h"
@@ -456,15 +457,21 @@ void CCfgExchange::fnFill(ICfgProgress* pProgress, CDriveCmdSet& cmd, stCfgImage
 }
 
 bool CCfgExchange::fnConfirmReadStop(bool bRunning, bool* pRunning) {
-    if (!bRunning) {
-        std::uint16_t p5_01 = 0;
-        CDriveCmdSet* pCmd = fnGetCmdSet();
-        bRunning = !pCmd || !pCmd->fnReadP5_01(p5_01) || p5_01 != CDriveCmdSet::RUN_STOP;
-    }
+    // Asked from the window: it does not wait for the drive's answer (fnAwaitDrive).
+    if (!bRunning)
+        bRunning = fnAwaitDrive([this] { return fnDriveProgramMayRun(); });
     if (pRunning)
         *pRunning = bRunning;
-    if (!bRunning)
-        return true;
+    return !bRunning || fnAskReadStop();
+}
+
+bool CCfgExchange::fnDriveProgramMayRun() {
+    std::uint16_t p5_01 = 0;
+    CDriveCmdSet* pCmd = fnGetCmdSet();
+    return !pCmd || !pCmd->fnReadP5_01(p5_01) || p5_01 != CDriveCmdSet::RUN_STOP;
+}
+
+bool CCfgExchange::fnAskReadStop() {
     IUiServices* pUi = fnGetUiServices();
     return pUi &&
            pUi->fnAskYesNo(fnUiString(62969, "The image is read from a stopped drive: reading it stops the "
@@ -636,7 +643,7 @@ bool CCfgExchange::fnCheckDriveForWrite(CDriveCmdSet& cmd, QString& why) {
         return true;
     // What the parameter write would refuse once the drive is in its commissioning mode, asked
     // while nothing has been written yet. A request that fails here refuses the write with its
-    // reason: the check runs on the window's thread, where nothing may be thrown.
+    // reason: the check is asked for by the window, where nothing may be thrown.
     const CDevInfo& own = m_pParaMgr->m_devInfo;
     try {
         CDevInfo drive;

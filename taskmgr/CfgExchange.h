@@ -96,6 +96,10 @@ public:
     // drive's P5-01) or the drive does not tell, the user is asked first; true to go on, with
     // *pRunning telling whether a program was running (or may have been).
     bool fnConfirmReadStop(bool bRunning, bool* pRunning = nullptr);
+    // Its two halves, for a caller that waits for the drive elsewhere: whether the drive's program
+    // runs or may run (P5-01, or no answer), which asks the drive; and the question itself.
+    bool fnDriveProgramMayRun();
+    bool fnAskReadStop();
     // Fills the image from the project and the drive, as the content options say.
     bool fnUpload(ICfgProgress* pProgress);
     // Writes the image into the drive, as the download options say; a failure is shown.

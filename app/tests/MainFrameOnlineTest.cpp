@@ -17,6 +17,7 @@
 #include "ui/BaseDoc.h"
 
 #include "FrameTestSupport.h"
+#include "LoopGaps.h"
 #include "foundation/tests/WaitFor.h"
 
 #include <QCursor>
@@ -1055,32 +1056,6 @@ TEST_F(FrameTest, TheOfflineMessageSaysWhetherTheDriveRefusedOrStoppedAnswering)
             EXPECT_FALSE(out->fnGetLine(i).contains(QLatin1Char('\n'))) << out->fnGetLine(i).toStdString();
     }
 }
-
-namespace {
-
-// How long this thread's event loop went without turning: a timer's ticks note the longest time
-// between two of them (and run a check of the test's own at each).
-class CLoopGaps {
-public:
-    explicit CLoopGaps(std::function<void()> tick = {}) : m_tick(std::move(tick)) {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-            if (m_tick)
-                m_tick();
-        });
-        m_since.start();
-        m_timer.start(20);
-    }
-    qint64 fnLongestMs() const { return std::max(m_longest, m_since.elapsed()); }
-
-private:
-    std::function<void()> m_tick;
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
-} // namespace
 
 // Going online to a drive that does not answer never holds the window up while the probe waits
 // out its tries: the window keeps answering and says meanwhile that it is going online, with a

@@ -2,6 +2,7 @@
 // key dialog, and a download image from the frame into a file and from the file into a drive.
 
 #include "FrameTestSupport.h"
+#include "LoopGaps.h"
 
 #include "app/DlgMachineKey.h"
 #include "app/DlgUpload.h"
@@ -14,6 +15,7 @@
 #include "app/SliderBoth.h"
 #include "app/StaticText.h"
 #include "foundation/Clock.h"
+#include "foundation/DriveWait.h"
 #include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
 #include "link/ParaMgr.h"
@@ -26,18 +28,26 @@
 #include "pou/PouBase.h"
 #include "taskmgr/CfgExchange.h"
 #include "taskmgr/tests/ImageSample.h"
+#include "ui/WorkRunner.h"
 #include "foundation/FileContainer.h"
 
 #include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -550,7 +560,11 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
             if (!ui.m_questions.isEmpty()) {
                 EXPECT_TRUE(ui.m_questions[0].contains(QStringLiteral("stops the PLC program")));
             }
-            EXPECT_EQ(bStarted, c.bRead || !c.faults.isEmpty()) << shown;
+            // A start that ended at once is a No to a program the frame knew to run; otherwise the
+            // dialog was at work (the drive asked) until it had read or said why not.
+            EXPECT_EQ(bStarted, !(c.bFrameKnows && c.bDriveRuns && !c.bAnswer)) << shown;
+            EXPECT_EQ(lines.contains(QStringLiteral("Read data from DUT...")), c.bRead || !c.faults.isEmpty())
+                << shown;
             EXPECT_EQ(image.m_bReady.load(), c.bRead) << shown;
             EXPECT_EQ(lines.contains(QStringLiteral("Nothing was read: the PLC program keeps running.")),
                       c.bDriveRuns && !c.bAnswer)
@@ -607,9 +621,10 @@ TEST(ImageDialog, WritingIntoADriveWhoseProgramRunsAsksFirst) {
                 img.m_bWriteMh = true;
                 return true;
             };
-            EXPECT_EQ(dlg.fnStartWriteToDrive(), bYes);
+            EXPECT_TRUE(dlg.fnStartWriteToDrive()) << "the drive is asked whether its program runs";
             EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
             ASSERT_EQ(ui.m_questions.size(), 1);
+            EXPECT_EQ(dlg.fnLines().contains(QStringLiteral("Write data to DUT...")), bYes);
         }
         fnSetUiServices(pPrevUi);
         std::uint16_t p5_01 = 0xFFFF;
@@ -681,9 +696,10 @@ TEST(ImageDialog, ARefusedImageOrWriteLeavesTheDriveAsItWas) {
         };
         ui.m_messages.clear();
         const qsizetype before = drive.fnRequests().size();
-        EXPECT_FALSE(dlg.fnStartWriteToDrive());
+        dlg.fnStartWriteToDrive();
         EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
         EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("The image holds no MH words to write.")});
+        EXPECT_FALSE(dlg.fnLines().contains(QStringLiteral("Write data to DUT...")));
         QStringList writes;
         for (const QString& r : drive.fnRequests().mid(before))
             if (r.mid(2, 2) == QLatin1String("06") || r.mid(2, 2) == QLatin1String("10") ||
@@ -751,8 +767,10 @@ TEST(ImageDialog, AWriteCheckedAgainstAFailingDriveIsRefusedWithItsReason) {
             if (c.bStop) {
                 ASSERT_TRUE(drive.sim.fnPause());
             }
-            EXPECT_FALSE(dlg.fnStartWriteToDrive());
-            EXPECT_FALSE(dlg.fnIsWorking());
+            // The check waits for the drive on the dialog's worker; the dialog is ready again once
+            // it has refused the write.
+            EXPECT_TRUE(dlg.fnStartWriteToDrive());
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
             if (c.bStop)
                 drive.sim.fnResume();
             ASSERT_EQ(ui.m_messages.size(), 1);
@@ -814,6 +832,238 @@ TEST(ImageDialog, TheWriteOptionsAskTheDriveOnlyForTheDhQuestion) {
             << drive.fnRequests().mid(before).join(QLatin1Char('|')).toStdString();
     }
     fnSetUiServices(pPrevUi);
+    CComPortPaths::stFnClearOverrides();
+}
+
+namespace {
+
+// The drive waited for as the frame waits for it: on this thread the work runs on a worker while
+// this thread's events go on; on any other thread it runs where it is called.
+class CWaitOffThisThread {
+public:
+    CWaitOffThisThread() {
+        m_prev = fnSetDriveWait([this](const std::function<void()>& work) {
+            if (QThread::currentThread() != m_owner.thread()) {
+                work();
+                return;
+            }
+            CWorkRunner runner(&m_owner);
+            QEventLoop loop;
+            bool bDone = false;
+            runner.fnStart(
+                [&work] {
+                    work();
+                    return true;
+                },
+                [&](bool) {
+                    bDone = true;
+                    loop.quit();
+                });
+            if (!bDone)
+                loop.exec();
+        });
+    }
+    ~CWaitOffThisThread() { fnSetDriveWait(std::move(m_prev)); }
+    CWaitOffThisThread(const CWaitOffThisThread&) = delete;
+    CWaitOffThisThread& operator=(const CWaitOffThisThread&) = delete;
+
+private:
+    QWidget m_owner;
+    DriveWait m_prev;
+};
+
+} // namespace
+
+// What the image dialog asks the drive before its worker starts (whether the program runs, the
+// program's stop, the check of the drive before a write, the drive's sizes for the DH question)
+// is waited for off the window's thread: while the drive answers one of them late the window
+// keeps answering, and the dialog goes on as it does with a drive that answers at once (the
+// questions on the window's thread between).
+TEST(ImageDialog, TheDialogKeepsTheWindowAnsweringWhileTheDriveAnswersLate) {
+    fnTestApp();
+    enum Step { READ, WRITE, CHECK, SIZES };
+    const struct {
+        const char* name;
+        Step step;
+        const char* late; // the request answered late: its function code and first data bytes
+        bool bYes;
+    } cases[] = {
+        {"reading: whether the program runs", READ, "030502", false},
+        {"reading: the program's stop", READ, "0605020000", true},
+        {"writing: whether the program runs", WRITE, "030502", false},
+        {"writing: the check of the drive's identity", CHECK, "67", false},
+        {"the write options: the drive's sizes", SIZES, "03FE08", false},
+    };
+    // Long beside the bound on the window's gaps; the link waits for it, or gives up, after 2 s
+    // at the least.
+    constexpr int kLateMs = 3000;
+    int port = 150;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(port++, {QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                           QStringLiteral("--fault"), QStringLiteral("slow:%1").arg(kLateMs),
+                                           QStringLiteral("--fault-match"), QString::fromLatin1(c.late),
+                                           QStringLiteral("--fault-count"), QStringLiteral("1")}));
+        // Running without the frame knowing: the dialog asks the drive.
+        ASSERT_TRUE(drive.cmd.fnRunProgram(c.step == READ || c.step == WRITE));
+        CAnsweringUi ui;
+        ui.m_bAnswer = c.bYes;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CSimUploadHost host(drive.cmd);
+        CParaMgr paras;
+        CCfgExchange image;
+        image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+        CDevInfo identity;
+        {
+            const CWaitOffThisThread wait;
+            CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            bool bFinished = false;
+            QObject::connect(&dlg, &CDlgUpload::workFinished, &dlg, [&] { bFinished = true; });
+            bool bOptionsAsked = false;
+            // The last step of the dialog's sequence has been reached.
+            std::function<bool()> ended = [] { return true; };
+            QElapsedTimer took;
+            took.start();
+            const CLoopGaps gaps;
+            // What the window runs meanwhile may itself wait, in an event loop of its own, for the
+            // dialog (a step of a script, a question of another window): it does not hold the
+            // dialog's sequence up.
+            bool bNestedEnded = false;
+            if (c.step != SIZES)
+                QTimer::singleShot(0, &dlg, [&] { bNestedEnded = fnWaitUntil([&] { return ended(); }); });
+            switch (c.step) {
+            case READ:
+                image.m_bHasProgramDv = image.m_bHasParas = 0;
+                image.m_bHasDh = image.m_bHasMh = 1;
+                ended = [&] {
+                    const QStringList lines = dlg.fnLines();
+                    return bFinished || lines.contains(QStringLiteral("Fail!")) ||
+                           lines.contains(QStringLiteral("Nothing was read: the PLC program keeps running."));
+                };
+                EXPECT_TRUE(dlg.fnStartReadFromDrive()) << "the dialog waits for the drive";
+                break;
+            case WRITE:
+                image.m_mh.assign(CCfgExchange::kMhWords, 7);
+                image.m_bHasMh = 1;
+                image.m_bReady = true;
+                // Cancelled at the options, whatever the drive answered: nothing is written.
+                dlg.m_fnDownloadOptions = [&](CCfgExchange&) {
+                    bOptionsAsked = true;
+                    return false;
+                };
+                ended = [&] { return bOptionsAsked; };
+                EXPECT_TRUE(dlg.fnStartWriteToDrive()) << "the dialog waits for the drive";
+                break;
+            case CHECK:
+                // Parameters of another family: the check refuses them, or the drive's late
+                // answer, and nothing is written either way.
+                sample::fnFillParas(paras);
+                paras.m_devInfo.m_nFamily = 7;
+                paras.m_devInfo.m_nSeries = 6;
+                sample::fnFillImage(image);
+                image.m_bHasParas = 1;
+                image.m_bReady = true;
+                dlg.m_fnDownloadOptions = [](CCfgExchange& img) {
+                    img.m_bWriteSizes = img.m_bWriteProgramDv = img.m_bWriteDh = img.m_bWriteMh = false;
+                    img.m_bWriteParas = true;
+                    return true;
+                };
+                ended = [&] { return !ui.m_messages.isEmpty(); };
+                EXPECT_TRUE(dlg.fnStartWriteToDrive()) << "the dialog waits for the drive";
+                break;
+            case SIZES: {
+                sample::fnFillImage(image);
+                image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = 1;
+                CDlgDownloadOpt options(image, &dlg);
+                options.findChild<QCheckBox*>(QStringLiteral("1327"))->setChecked(false);
+                options.accept();
+                break;
+            }
+            }
+            EXPECT_TRUE(fnWaitUntil([&] { return ended() && !dlg.fnIsWorking(); }));
+            if (c.step != SIZES) {
+                EXPECT_TRUE(fnWaitUntil([&] { return bNestedEnded; })) << "a wait run meanwhile held it up";
+            }
+            EXPECT_LT(gaps.fnLongestMs(), 1500);
+            EXPECT_GE(took.elapsed(), 1700) << "the late request was not one the dialog waited for";
+            const QStringList lines = dlg.fnLines();
+            const std::string shown = lines.join('|').toStdString();
+            const bool bRead = lines.contains(QStringLiteral("Read data from DUT..."));
+            if (c.step == READ) {
+                // A stop answered after the link has given up on it is the link's failure.
+                EXPECT_TRUE(c.bYes ? bRead || lines.last() == QLatin1String("Fail!") : !bRead) << shown;
+                EXPECT_EQ(lines.contains(QStringLiteral("The PLC program was stopped (P5-01 0).")), bRead)
+                    << shown;
+            }
+            EXPECT_FALSE(lines.contains(QStringLiteral("Write data to DUT..."))) << shown;
+            // The question whether to stop the program came between the waits (a write asks it
+            // only when the drive has said that its program runs).
+            if (c.step == READ) {
+                EXPECT_EQ(ui.m_questions.size(), 1) << ui.m_questions.join('|').toStdString();
+            } else if (c.step == WRITE) {
+                EXPECT_LE(ui.m_questions.size(), 1) << ui.m_questions.join('|').toStdString();
+                EXPECT_TRUE(bOptionsAsked);
+            }
+            EXPECT_EQ(ui.m_messages.size(), c.step == CHECK ? 1 : 0) << ui.m_messages.join('|').toStdString();
+        }
+        fnSetUiServices(pPrevUi);
+        // The drive as the dialog left it, once the link has what the drive still owed it.
+        std::uint16_t p5_01 = 0xFFFF;
+        ASSERT_TRUE(fnWaitUntil([&] { return drive.cmd.fnReadP5_01(p5_01); }));
+        EXPECT_EQ(p5_01, c.step == SIZES || c.step == CHECK || c.bYes ? 0 : 1);
+    }
+    CComPortPaths::stFnClearOverrides();
+}
+
+// The write options read the drive's sizes with the hidden parameters open. When closing them
+// again fails, the user is told in a box, with the failure, that they may have been left open;
+// a size read that fails while closing them goes through leaves the DH question to compare as
+// before, without a box.
+TEST(ImageDialog, TheWriteOptionsSayWhenTheSizeReadMayHaveLeftTheHiddenParametersOpen) {
+    fnTestApp();
+    const struct {
+        const char* name;
+        const char* refused; // requests the drive refuses: function code and first data bytes
+        bool bMayBeOpen;
+    } cases[] = {
+        {"closing them refused", "0602100000", true},
+        {"a size refused, closed again", "03FE08", false},
+    };
+    const QString note = fnUiString(64293, "The drive's hidden parameters may have been left open.");
+    int port = 160;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSimDriveLink drive;
+        ASSERT_TRUE(drive.fnStart(port++, {QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                           QStringLiteral("--fault"), QStringLiteral("exception:2"),
+                                           QStringLiteral("--fault-match"), QString::fromLatin1(c.refused)}));
+        CAnsweringUi ui;
+        ui.m_bAnswer = true;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CParaMgr paras;
+        CCfgExchange image;
+        image.fnSetSources(&drive.device, nullptr, nullptr, &paras);
+        sample::fnFillImage(image);
+        image.m_bHasProgramDv = image.m_bHasDh = image.m_bHasMh = 1;
+        {
+            CDlgDownloadOpt options(image);
+            options.findChild<QCheckBox*>(QStringLiteral("1327"))->setChecked(false);
+            options.accept();
+            EXPECT_EQ(options.result(), QDialog::Accepted);
+        }
+        fnSetUiServices(pPrevUi);
+        EXPECT_EQ(drive.cmd.fnHiddenMayBeOpen(), c.bMayBeOpen);
+        if (c.bMayBeOpen) {
+            ASSERT_EQ(ui.m_messages.size(), 1) << "no word of the hidden parameters";
+            EXPECT_TRUE(ui.m_messages[0].endsWith(QLatin1Char('\n') + note))
+                << ui.m_messages[0].toStdString();
+            EXPECT_GT(ui.m_messages[0].size(), note.size() + 1) << "the failure itself is not said";
+        } else {
+            EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join('|').toStdString();
+        }
+        EXPECT_TRUE(image.m_bWriteDh);
+    }
     CComPortPaths::stFnClearOverrides();
 }
 
