@@ -301,8 +301,9 @@ TEST_F(LinkTest, AFailedBlockReadSaysWhichRequestFailedAndWhy) {
             // Nothing of a refused reply is copied.
             EXPECT_EQ(up[0], 7);
             EXPECT_EQ(up[3], 7);
-            // Three tries (after a time-out, each once a barrier has been answered).
-            fnRequestsOnceSeen(3);
+            // Three tries (after a time-out, each once a barrier has been answered); the
+            // simulator may still be logging the last of them.
+            fnWaitUntil([&] { return fnRequestsOf(0xF6) >= 3; });
             EXPECT_EQ(fnRequestsOf(0xF6), 3);
             link.reset();
             m_sim.fnStop();

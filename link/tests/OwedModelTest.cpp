@@ -5,8 +5,10 @@
 // refuses, damages a frame, goes silent for good, shares the bus with a second station, or has
 // its port closed and opened again. On every request the invariant is checked: a word is
 // reported as read only if the drive sent it for that request, and a write is reported done only
-// if the drive took it. A dead drive fails each request within 3 s, and once the drive has
-// answered everything and answers promptly again, the next request goes through.
+// if the drive took it. Every request ends within its bound, a dead drive fails each request
+// within 3 s (and within one barrier window once a request to it got nothing at all), and once
+// the drive has answered everything and answers promptly again, the poller's reads go through.
+// A second kind of run checks the timing alone (see fnRunTiming).
 //
 // MOVIK_OWED_MODEL_SEEDS=N runs N seeds (the long mode); MOVIK_OWED_MODEL_SEED=S replays one, and
 // MOVIK_OWED_MODEL_TRACE=1 prints what went over the wire when.
