@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <climits>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,8 +21,9 @@
 
 namespace {
 
-// A request or an answer is one short line; anything longer is not ours.
-constexpr qint64 kMaxLine = 32;
+// A request or an answer is one line: a code, and a port's path after it; anything longer is not
+// ours.
+constexpr qint64 kMaxLine = PATH_MAX + 32;
 // Listeners looked at in one request, at most.
 constexpr int kMaxPeers = 64;
 
@@ -121,13 +123,16 @@ void CDlgNotify::_fnOnNewConnection() {
                     sock->abort();
                 return;
             }
+            // The code, then the port's path when one is named.
+            const QByteArray line = sock->readLine(kMaxLine).trimmed();
+            const qsizetype blank = line.indexOf(' ');
             bool ok = false;
-            const int code = sock->readLine(kMaxLine).trimmed().toInt(&ok);
+            const int code = (blank < 0 ? line : line.left(blank)).toInt(&ok);
             if (!ok) {
                 sock->abort();
                 return;
             }
-            _fnHandle(code);
+            _fnHandle(code, blank < 0 ? QString() : QFile::decodeName(line.mid(blank + 1).trimmed()));
             // The asker goes on once the code has been handled.
             sock->write("1\n");
             sock->flush();
@@ -135,10 +140,10 @@ void CDlgNotify::_fnOnNewConnection() {
     }
 }
 
-void CDlgNotify::_fnHandle(int code) {
+void CDlgNotify::_fnHandle(int code, const QString& port) {
     switch (code) {
     case CODE_RELEASE_PORT:
-        emit releasePortRequested();
+        emit releasePortRequested(port);
         break;
     case CODE_TOGGLE_FULL_SCREEN:
         emit toggleFullScreenRequested();
@@ -148,11 +153,33 @@ void CDlgNotify::_fnHandle(int code) {
     }
 }
 
-int CDlgNotify::fnAskOthersToReleasePort(int timeoutMs) {
-    return fnSendToOthers(CODE_RELEASE_PORT, timeoutMs);
+int CDlgNotify::fnAskOthersToReleasePort(const QString& port, int timeoutMs) {
+    // A path that cannot be one line names no port: nothing is asked rather than every port.
+    const QByteArray path = QFile::encodeName(port);
+    if (path.isEmpty() || path.contains('\n') || path.contains('\r') || path.size() > PATH_MAX)
+        return 0;
+    return _fnSendToOthers(QByteArray::number(CODE_RELEASE_PORT) + ' ' + path + '\n', timeoutMs);
 }
 
 int CDlgNotify::fnSendToOthers(int code, int timeoutMs) {
+    return _fnSendToOthers(QByteArray::number(code) + '\n', timeoutMs);
+}
+
+bool CDlgNotify::stFnIsAskedFor(const QString& askedPort, const QString& heldPort) {
+    if (askedPort.isEmpty())
+        return true;
+    if (heldPort.isEmpty())
+        return false;
+    // A device is the same through every name of it (a link in /dev/serial/by-id, for one).
+    auto device = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    return device(askedPort) == device(heldPort);
+}
+
+int CDlgNotify::_fnSendToOthers(const QByteArray& request, int timeoutMs) {
     QString why;
     if (!QFileInfo::exists(m_strFolder) || !fnIsPrivateFolder(m_strFolder, &why))
         return 0;
@@ -175,7 +202,7 @@ int CDlgNotify::fnSendToOthers(int code, int timeoutMs) {
         bool bAnswered = false;
         bool bRefused = false;
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(&sock, &QLocalSocket::connected, &loop, [&] { sock.write(QByteArray::number(code) + '\n'); });
+        connect(&sock, &QLocalSocket::connected, &loop, [&] { sock.write(request); });
         connect(&sock, &QLocalSocket::readyRead, &loop, [&] {
             if (sock.canReadLine()) {
                 bAnswered = sock.readLine(kMaxLine).trimmed() == "1";

@@ -12,6 +12,7 @@
 #include "app/Retranslate.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
+#include "foundation/DriveWait.h"
 #include "foundation/MsgException.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
@@ -41,6 +42,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -131,6 +134,17 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     setObjectName(QStringLiteral("mainFrame"));
     // The online state's drive side (breakpoints, the monitor reader, the debug mode) reports here.
     COnlineState::stFnInstall(this);
+    // What waits for the drive on this thread waits off it, as going online does.
+    fnSetDriveWait([this](const std::function<void()>& work) {
+        if (QThread::currentThread() != thread()) {
+            work();
+            return;
+        }
+        _fnAwaitDrive([&work] {
+            work();
+            return true;
+        });
+    });
     m_pMdiArea->setViewMode(QMdiArea::TabbedView);
     m_pMdiArea->setTabsClosable(true);
     m_pMdiArea->setTabsMovable(true);
@@ -219,19 +233,16 @@ CMainFrame::CMainFrame(QWidget* parent) : CFrameWindow(parent), m_pMdiArea(new Q
     // port is free when the answer goes back.
     m_pNotify = new CDlgNotify(this, stFnGetNotifyFolder());
     m_pNotify->fnListen();
-    connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this] {
-        // While the online switch waits for the drive it cannot let go: it does once it is done.
+    connect(m_pNotify, &CDlgNotify::releasePortRequested, this, [this](const QString& port) {
+        // While the online switch waits for the drive it cannot let go: it does once it is done,
+        // when the port asked for is the one it went online on.
         if (m_bGoingOnline) {
-            m_bReleaseAsked = true;
+            m_lstReleaseAsked << port;
             return;
         }
-        if (CDeviceBase* d = _fnDevice(); d && d->fnIsOnline())
-            fnSwitchOnline();
-        // The asker opens the port once answered: the close is done by then.
-        _fnFinishLinkClose();
+        _fnReleasePortFor(port);
     });
     connect(m_pNotify, &CDlgNotify::toggleFullScreenRequested, this, &CMainFrame::fnToggleFullScreen);
-    CDlgCommSet::stFnSetReleaseOthersHook([this] { m_pNotify->fnAskOthersToReleasePort(); });
     fnUpdateTitle();
     fnUpdatePortStatus();
     fnUpdateCommands();
@@ -244,7 +255,7 @@ IOutputPane* CMainFrame::fnGetOutputPane() const {
 CMainFrame::~CMainFrame() {
     if (COnlineState::stFnGetUi() == this)
         COnlineState::stFnInstall(nullptr);
-    CDlgCommSet::stFnSetReleaseOthersHook({});
+    fnSetDriveWait({});
     // Workers first: the poller reads through this frame; then the link's close.
     stThreadSlot::fnStopAll();
     m_pPollDevice = nullptr;
@@ -746,8 +757,11 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         return true;
     case ID_DEBUG_MODE:
         // The drive's debug mode; offline the link is opened for it and closed again (once the
-        // close of the last session is done).
-        _fnFinishLinkClose();
+        // close of the last session, which may wait for a request, is done: off this thread).
+        if (m_linkClose.joinable()) {
+            const auto pLastClose = std::make_shared<std::thread>(std::move(m_linkClose));
+            fnAwaitDrive([pLastClose] { pLastClose->join(); });
+        }
         COnlineState::stFnSetDebugMode(_fnDevice(), !CToolbarStatus::stFnGetInstance()->fnIsDebugMode());
         return true;
     case ID_COMPARE:

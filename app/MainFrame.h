@@ -301,8 +301,19 @@ private:
     // The online switch waits for the drive: the commands that use it wait, and a second
     // switch starts nothing.
     bool m_bGoingOnline = false;
-    // Another program asked for the port meanwhile.
-    bool m_bReleaseAsked = false;
+    // The ports other programs asked for meanwhile (empty: whichever port).
+    QStringList m_lstReleaseAsked;
+    // The port the device last went online on, its number and path: another program's request
+    // names the port it wants.
+    int m_nHeldPort = 0;
+    QString m_strHeldPort;
+    // Another program asks for a port (empty: whichever port): when it is the one this frame is
+    // online on, the frame goes offline and says why; the port is closed before the answer goes
+    // back.
+    void _fnReleasePortFor(const QString& askedPort);
+    // The end of the online switch: the port it went online on is kept, and the requests that
+    // came while it waited for the drive are answered.
+    void _fnAnswerReleaseRequests(bool bWentOnline);
     // A transfer has the link: the poller idles.
     std::atomic<bool> m_bTransferring{false};
     // Why the poller lost the drive (written by the poller before it posts the fatal event): the

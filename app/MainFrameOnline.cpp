@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -49,6 +50,7 @@ namespace {
 constexpr int IDS_RESULT_DONE = 193;
 constexpr int IDS_RESULT_FAILED = 177;
 constexpr int IDS_OFFLINE = 60463;
+constexpr int IDS_PORT_TAKEN = 64320;
 constexpr int IDS_FIRMWARE_VERSION = 457;
 constexpr int IDS_GOING_ONLINE = 60485;
 
@@ -144,6 +146,29 @@ private:
     QSet<QWidget*> m_windows;
 };
 
+// The busy cursor for the whole of going online; it gives way to the user's own while a box or
+// the link settings wait for an answer.
+class CBusyCursor {
+public:
+    CBusyCursor() = default;
+    ~CBusyCursor() { fnOff(); }
+    CBusyCursor(const CBusyCursor&) = delete;
+    CBusyCursor& operator=(const CBusyCursor&) = delete;
+    void fnOn() {
+        if (!m_bOn)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_bOn = true;
+    }
+    void fnOff() {
+        if (m_bOn)
+            QApplication::restoreOverrideCursor();
+        m_bOn = false;
+    }
+
+private:
+    bool m_bOn = false;
+};
+
 } // namespace
 
 void CMainFrame::stFnSetCommSetDialog(CommSetDialog dialog) {
@@ -191,10 +216,12 @@ void CMainFrame::_fnSayOffline(const stOfflineMessage& message) {
     // The sentence goes where it can be read at length, the frames of the failed exchange on
     // lines of their own after it; the status bar keeps a text that shows whole, the sentence as
     // its tip.
+    const int row = m_outputList.fnGetCount();
     m_outputList.fnAddLine(message.strLine, false);
     for (const QString& frame : message.lstFrames)
         m_outputList.fnAddLine(frame, false);
     m_outputList.fnShowOutputPane();
+    m_outputList.fnScrollToLine(row);
     _fnShowStatusMessage(message.strStatus, message.strLine);
 }
 
@@ -303,6 +330,19 @@ void CMainFrame::fnSwitchOnline() {
     const bool bGoingOnline = !d->fnIsOnline();
     QString why;
     bool bLostMeanwhile = false;
+    CBusyCursor busy;
+    // Once an attempt has failed the status bar says so, before a box or the link settings ask
+    // the user anything: it never says "Going online" while nothing goes on. One line, as the
+    // output pane's.
+    auto notOnline = [&why] {
+        return fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
+            .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled")
+                               : QString(why).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    };
+    auto sayFailed = [&] {
+        _fnShowStatusMessage(notOnline());
+        busy.fnOff();
+    };
     // Meanwhile the commands that use the drive or its link wait, as during drive work.
     m_bGoingOnline = bGoingOnline;
     if (bGoingOnline)
@@ -321,6 +361,7 @@ void CMainFrame::fnSwitchOnline() {
         const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
         const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
         const QString portText = QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port));
+        busy.fnOn();
         _fnShowStatusMessage(fnUiString(IDS_GOING_ONLINE, "Going online: %1, station %2...")
                                  .arg(portText)
                                  .arg(static_cast<int>(d->fnGetStationNo() & 0xFF)));
@@ -352,6 +393,7 @@ void CMainFrame::fnSwitchOnline() {
                       .arg(CComPortPaths::stFnGetPath(port));
             d->fnSetOnline(false);
             s->fnStopOfflineActivity();
+            sayFailed();
             const int model = d->fnGetModelIndex();
             if (model == 1)
                 d->fnCreateCommLink();
@@ -370,10 +412,12 @@ void CMainFrame::fnSwitchOnline() {
                 // The first failure after a success (or after start-up) searches for the drive.
                 m_bProbeFailure = false;
                 _fnGoOffline(*d);
+                sayFailed();
                 if (_fnRunCommSet(*d, true))
                     continue;
                 break;
             }
+            sayFailed();
             fnGetUiServices()->fnMessageBox(fnUiString(62778, "Communication:0x300 error!"));
             _fnGoOffline(*d);
             break;
@@ -381,6 +425,9 @@ void CMainFrame::fnSwitchOnline() {
         d->fnSetStationNo(static_cast<std::uint8_t>(station & 0xFF));
         _fnAwaitDrive([pCmd] { return pCmd->fnClearP3_08Pair(); });
         ++m_nOnlineSession;
+        // The online state's requests (the breakpoint, the motion-network station, the program
+        // comparison, the firmware and the identity) are waited for off this thread too: they go
+        // through the wait this frame installed (fnAwaitDrive).
         d->fnSetOnline(true);
         m_pPollDevice = d;
         stThreadSlot::fnStartSlot(stThreadSlot::kPollerSlot, this, &CMainFrame::stFnPollCallback);
@@ -400,8 +447,11 @@ void CMainFrame::fnSwitchOnline() {
             break;
         }
         if (!bReadRun) {
-            why = runError;
-            fnGetUiServices()->fnMessageBox(runError);
+            // The program comparison may have opened the hidden parameters and failed to lock
+            // them again: the user is told so.
+            why = fnWithHiddenParaNote(*pCmd, runError);
+            sayFailed();
+            fnGetUiServices()->fnMessageBox(why);
             _fnGoOffline(*d);
             break;
         }
@@ -420,6 +470,7 @@ void CMainFrame::fnSwitchOnline() {
         break;
     }
     m_bGoingOnline = false;
+    busy.fnOff();
     // Going online, also after the link settings' OK, ends with a word on its outcome.
     if (bGoingOnline && !bLostMeanwhile) {
         const int port = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
@@ -428,25 +479,55 @@ void CMainFrame::fnSwitchOnline() {
                 ? fnUiString(IDS_ONLINE_OK, "Online: %1, station %2")
                       .arg(QStringLiteral("COM%1 (%2)").arg(port).arg(CComPortPaths::stFnGetPath(port)))
                       .arg(static_cast<int>(d->fnGetStationNo() & 0xFF))
-                : fnUiString(IDS_ONLINE_FAILED, "Not online: %1")
-                      .arg(why.isEmpty() ? fnUiString(62787, "the link settings were cancelled") : why);
+                : notOnline();
         _fnShowStatusMessage(text);
         m_outputList.fnAddLine(text, false);
+        m_outputList.fnScrollToLastLine();
     }
     fnUpdatePortStatus();
     fnUpdateCommands();
     // Another program that asked for the port while this waited for the drive gets it now.
-    if (std::exchange(m_bReleaseAsked, false) && d->fnIsOnline()) {
-        fnSwitchOnline();
-        _fnFinishLinkClose();
+    _fnAnswerReleaseRequests(bGoingOnline);
+}
+
+void CMainFrame::_fnAnswerReleaseRequests(bool bWentOnline) {
+    CDeviceBase* d = _fnDevice();
+    if (bWentOnline && d && d->fnIsOnline()) {
+        m_nHeldPort = CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+        m_strHeldPort = CComPortPaths::stFnGetPath(m_nHeldPort);
     }
+    for (const QString& port : std::exchange(m_lstReleaseAsked, {}))
+        if (CDlgNotify::stFnIsAskedFor(port, m_strHeldPort)) {
+            _fnReleasePortFor(port);
+            break;
+        }
+}
+
+void CMainFrame::_fnReleasePortFor(const QString& askedPort) {
+    // A program that wants another port leaves this one online.
+    CDeviceBase* d = _fnDevice();
+    if (d && d->fnIsOnline() && CDlgNotify::stFnIsAskedFor(askedPort, m_strHeldPort)) {
+        fnSwitchOnline();
+        stOfflineMessage message;
+        message.strStatus = fnUiString(IDS_OFFLINE, "Offline");
+        message.strLine = fnUiString(IDS_PORT_TAKEN, "Another program took COM%1 (%2). Movik is offline; the "
+                                                     "values shown are the last ones read, not current.")
+                              .arg(m_nHeldPort)
+                              .arg(m_strHeldPort);
+        _fnSayOffline(message);
+    }
+    // The asker opens the port once answered: the close is done by then.
+    _fnFinishLinkClose();
 }
 
 void CMainFrame::fnTakeOverPortAndGoOnline() {
     if (!_fnDevice())
         return;
-    if (m_pNotify)
-        m_pNotify->fnAskOthersToReleasePort();
+    // Another program of this user that holds the port lets it go first; one on another port
+    // stays online.
+    if (CDeviceBase* d = _fnDevice(); m_pNotify && !d->fnIsOnline())
+        m_pNotify->fnAskOthersToReleasePort(
+            CComPortPaths::stFnGetPath(CProfile().value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt()));
     fnSwitchOnline();
     // The API references of the text POUs are checked again against the libraries.
     if (CDeviceBase* d = _fnDevice(); d && _fnProject())
@@ -831,16 +912,20 @@ void CMainFrame::fnOnDownload() {
         // off this thread, as going online does; its failure's text is the worker's to read.
         CDriveCmdSet* pCmd = d->fnGetCmdSet();
         QString linkText;
-        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText] {
+        bool bPortFailed = false;
+        const bool bAnswers = pCmd && _fnAwaitDrive([pCmd, &linkText, &bPortFailed] {
                                   std::uint16_t station = 0;
                                   if (pCmd->fnReadP3_00(station))
                                       return true;
                                   linkText = pCmd->fnGetLastError();
+                                  bPortFailed = pCmd->fnLastFailurePortFailed();
                                   return false;
                               });
         if (!bAnswers) {
             _fnGoOffline(*d);
-            _fnSayOffline(stOfflineMessage::stFnLostInDownload(linkText));
+            // A port that failed says nothing of the drive: it is named as the port.
+            _fnSayOffline(bPortFailed ? stOfflineMessage::stFnLost(IModbusMaster::kPortFailed, linkText)
+                                      : stOfflineMessage::stFnLostInDownload(linkText));
         }
     }
     // Every way offline (above, or the poller's lost drive while the download ran) has said so in

@@ -161,6 +161,36 @@ void fnPrepareMessageBox(QMessageBox& box) {
     QTimer::singleShot(0, &box, [&box, area] { box.move(area.center() - box.rect().center()); });
 }
 
+namespace {
+
+// A box of the program gives the keyboard back when it closes: the window that was active before
+// it (the frame, or the dialog that asked) is made the active window again. Without a window
+// manager nothing else does, and a main window left holding the keyboard without being the active
+// window never sees its shortcuts (F5 would do nothing).
+class CGiveBackActivation {
+public:
+    explicit CGiveBackActivation(QWidget* pFallback)
+        : m_before(QApplication::activeWindow()), m_fallback(pFallback) {}
+    ~CGiveBackActivation() {
+        if (!m_bGiveBack)
+            return;
+        QWidget* w = m_before && m_before->isVisible() ? m_before.data() : m_fallback.data();
+        if (w && w->isVisible())
+            w->activateWindow();
+    }
+    CGiveBackActivation(const CGiveBackActivation&) = delete;
+    CGiveBackActivation& operator=(const CGiveBackActivation&) = delete;
+    // A box that closed by itself while the user worked elsewhere takes nothing from there.
+    void fnSetGiveBack(bool b) { m_bGiveBack = b; }
+
+private:
+    QPointer<QWidget> m_before;
+    QPointer<QWidget> m_fallback;
+    bool m_bGiveBack = true;
+};
+
+} // namespace
+
 bool fnSplitPath(const QString& path, QString& folder, QString& fileName) {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
@@ -1053,6 +1083,7 @@ bool CMovikApp::_fnNobodyToAsk(const QString& text) {
 void CMovikApp::fnMessageBox(const QString& text) {
     if (_fnNobodyToAsk(text))
         return;
+    const CGiveBackActivation giveBack(m_pFrame.get());
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Movik"), text, QMessageBox::Ok, m_pFrame.get());
     box.setObjectName(QStringLiteral("messageBox"));
     fnPrepareMessageBox(box);
@@ -1062,13 +1093,16 @@ void CMovikApp::fnMessageBox(const QString& text) {
 void CMovikApp::fnShowNotice(const QString& text, int closeAfterMs) {
     if (_fnNobodyToAsk(text))
         return;
+    CGiveBackActivation giveBack(m_pFrame.get());
     QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, m_pFrame.get());
     box.setObjectName(QStringLiteral("noticeBox"));
     fnPrepareMessageBox(box);
     QPointer<QMessageBox> guard(&box);
-    QTimer::singleShot(closeAfterMs, &box, [guard] {
-        if (guard)
-            guard->accept();
+    QTimer::singleShot(closeAfterMs, &box, [guard, &giveBack] {
+        if (!guard)
+            return;
+        giveBack.fnSetGiveBack(guard->isActiveWindow());
+        guard->accept();
     });
     box.exec();
 }
@@ -1078,6 +1112,7 @@ QMessageBox::StandardButton CMovikApp::fnAsk(const QString& text, QMessageBox::S
     // Without anybody to answer, the question takes its default answer.
     if (_fnNobodyToAsk(text))
         return defaultButton;
+    const CGiveBackActivation giveBack(m_pFrame.get());
     QMessageBox box(QMessageBox::Question, QStringLiteral("Movik"), text, buttons, m_pFrame.get());
     box.setObjectName(QStringLiteral("questionBox"));
     box.setDefaultButton(defaultButton);

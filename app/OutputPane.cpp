@@ -95,6 +95,8 @@ COutputListView::COutputListView(COutputList* pList, QWidget* parent) : QListVie
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     connect(this, &QListView::doubleClicked, this, [this] { fnGotoSelLine(); });
+    connect(pList, &COutputList::scrollToLineRequested, this,
+            [this](int row) { scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop); });
 }
 
 void COutputListView::fnCopy() {

@@ -59,6 +59,7 @@ void fnResetCoreContext() {
     c.apiCheckGroupsRefresh = nullptr;
     c.monitorReader = nullptr;
     c.onlineChanged = nullptr;
+    c.driveWait = nullptr;
     c.bSuperUser = false;
     c.nUiLanguage = 1;
     c.pDebugPou = nullptr;

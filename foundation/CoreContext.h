@@ -113,6 +113,8 @@ struct CCoreContext {
     // Runs after the online state's online flag was set (breakpoints, task state, panes); the
     // monitoring subsystem installs it (empty: only the flag changes).
     std::function<void(bool)> onlineChanged;
+    // Where a wait for the drive runs (foundation/DriveWait.h); the application installs it.
+    std::function<void(const std::function<void()>&)> driveWait;
 };
 
 CCoreContext& fnGetCoreContext();

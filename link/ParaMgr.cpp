@@ -197,21 +197,36 @@ HRESULT CParaMgr::fnBuildCfgFromDrive() {
     CDriveCmdSet* pCmd = fnGetCmdSet();
     if (!pCmd)
         return E_FAIL;
-    pCmd->fnReadDevIdentity(m_devInfo);
-    m_nAxisCount = m_devInfo.m_nSeries == 6 ? 3 : 1;
-    {
+    m_strLastError.clear();
+    try {
+        pCmd->fnReadDevIdentity(m_devInfo);
+        m_nAxisCount = m_devInfo.m_nSeries == 6 ? 3 : 1;
         CHiddenParaUnlock unlock(*pCmd);
         fnReadGroupTable();
         unlock.fnRestore();
+    } catch (const CMsgException& e) {
+        // The unlock has closed the hidden parameters by now, or failed to.
+        throw CMsgException(fnHiddenParaFailure(*pCmd, e.fnText()));
     }
     return fnWriteCfgFile(fnGetCfgFolder(), fnGetCfgFileName());
 }
 
+QString CParaMgr::fnHiddenParaFailure(const CDriveCmdSet& cmd, const QString& failure) {
+    m_strLastError = fnWithHiddenParaNote(cmd, failure);
+    if (cmd.fnHiddenMayBeOpen())
+        fnProgress(m_strLastError);
+    return m_strLastError;
+}
+
 bool CParaMgr::fnUploadAll() {
     CDriveCmdSet* pCmd = fnGetCmdSet();
+    m_strLastError.clear();
+    if (!pCmd) {
+        m_strLastError = fnUiString(62663, "No drive command set!");
+        fnEvent(0, 8);
+        return false;
+    }
     try {
-        if (!pCmd)
-            throw CMsgException(fnUiString(62663, "No drive command set!"));
         CDevInfo drive;
         pCmd->fnReadDevIdentity(drive);
         if (m_groups.empty())
@@ -242,7 +257,11 @@ bool CParaMgr::fnUploadAll() {
             }
         }
         unlock.fnRestore();
-    } catch (const CMsgException&) {
+    } catch (const CMsgException& e) {
+        // A failed catalogue read has said its own; the unlock has closed the hidden parameters
+        // by now, or failed to.
+        if (m_strLastError.isEmpty())
+            fnHiddenParaFailure(*pCmd, e.fnText());
         fnEvent(0, 8);
         return false;
     }

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class CDriveCmdSet;
+
 // Where the parameter manager reports progress: a progress line after each change of the text
 // (the window message 1526) and the end of a catalogue read or an upload (1525 with its two
 // parameters: 1, 0 catalogue read; 0, 9 catalogue read failed; 0, 8 upload failed).
@@ -69,11 +71,16 @@ public:
 
     // Drive operations; the command set's failures (CMsgException) pass through
     // fnReadGroupTable, fnBuildCfgFromDrive and fnDownloadAll (its version and servo-state reads).
-    // Each closes the hidden parameters it opened, on every way out.
+    // Each closes the hidden parameters it opened, on every way out. When closing them failed,
+    // the failure of fnBuildCfgFromDrive and fnUploadAll says that they may have been left open
+    // (fnWithHiddenParaNote), and so does the progress window's line.
     void fnReadGroupTable();
     HRESULT fnBuildCfgFromDrive();
     bool fnUploadAll();
     int fnDownloadAll();
+    // The failure of the last fnBuildCfgFromDrive or fnUploadAll as the user is to read it;
+    // empty after one that succeeded.
+    const QString& fnGetLastError() const { return m_strLastError; }
     // The parameters the last fnDownloadAll could not write, as "P1-2" or "y:P1-2".
     const QStringList& fnGetFailedParas() const { return m_failedParas; }
 
@@ -93,6 +100,11 @@ private:
     void fnProgress(const QString& text);
     void fnEvent(int wParam, int lParam);
 
+    // The failure text of an operation that opened the hidden parameters, told to the progress
+    // window when they may have been left open.
+    QString fnHiddenParaFailure(const CDriveCmdSet& cmd, const QString& failure);
+
     QStringList m_failedParas;
     QString m_strCfgFolder;
+    QString m_strLastError;
 };

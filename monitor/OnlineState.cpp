@@ -3,6 +3,7 @@
 #include "monitor/MonitorReader.h"
 
 #include "foundation/CoreContext.h"
+#include "foundation/DriveWait.h"
 #include "foundation/MsgException.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
@@ -103,8 +104,10 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
         pTaskMgr->fnApplyBreakpoint(true);
     CPOU_BASE::fnSetCurrentDebugPou(nullptr, -1);
     CDriveCmdSet* pCmd = pDevice->fnGetCmdSet();
+    // Every drive request here is waited for off the window's thread (fnAwaitDrive); what the
+    // answers change in the windows is done here.
     try {
-        pDevice->fnSetExtPtr(pCmd->fnReadTwxNetStation());
+        pDevice->fnSetExtPtr(fnAwaitDrive([pCmd] { return pCmd->fnReadTwxNetStation(); }));
     } catch (const CMsgException&) {
         // A drive without a motion network keeps the station the device had.
     }
@@ -120,7 +123,7 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
     s->m_bSuppressBreakReport = true;
     ui.fnSetFrameTimer(TIMER_ONLINE, true);
     if (pTaskMgr) {
-        if (pTaskMgr->fnIsDriveProgramMatched()) {
+        if (fnAwaitDrive([pTaskMgr] { return pTaskMgr->fnIsDriveProgramMatched(); })) {
             pTaskMgr->fnApplyBreakpoint(false);
         } else {
             // The drive holds another program: the breakpoint line means nothing there.
@@ -131,7 +134,7 @@ void COnlineState::stFnOnlineChanged(bool bOnline) {
         }
     }
     try {
-        ui.fnShowFirmware(pCmd->fnGetFirmwareVersionText());
+        ui.fnShowFirmware(fnAwaitDrive([pCmd] { return pCmd->fnGetFirmwareVersionText(); }));
     } catch (const CMsgException&) {
         // The status bar keeps its text; the poller reports a link that is gone.
     }
@@ -176,30 +179,38 @@ bool COnlineState::stFnSetDebugMode(CDeviceBase* pDevice, bool bOn) {
         return false;
     }
     const bool bOpen = !s->fnIsOnline();
-    if (bOpen) {
-        const CProfile profile;
-        const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
-        const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
-        const int protocol = profile.value(QStringLiteral("CHCT_COMM/ProtocolSel"), 6).toInt();
-        if (pLink->fnOpen(port, baud, protocol) != 1) {
+    const CProfile profile;
+    const int port = profile.value(QStringLiteral("CHCT_COMM/ComPortSel"), 4).toInt();
+    const int baud = profile.value(QStringLiteral("CHCT_COMM/BaudSel"), 7).toInt();
+    const int protocol = profile.value(QStringLiteral("CHCT_COMM/ProtocolSel"), 6).toInt();
+    CDriveCmdSet* pCmd = pDevice->fnGetCmdSet();
+    // The port and the drive are waited for off the window's thread (fnAwaitDrive); the texts of
+    // a failure are that thread's to read.
+    QString error;
+    const bool bDone = fnAwaitDrive([&] {
+        if (bOpen && pLink->fnOpen(port, baud, protocol) != 1) {
             // A port that did not open may still hold what it allocated.
             pLink->fnClose(false);
-            ui.fnShowError(fnUiString(62090, "Set debug mode error!") + u' ' + pLink->fnGetLastError());
+            error = fnUiString(62090, "Set debug mode error!") + u' ' + pLink->fnGetLastError();
             return false;
         }
-    }
-    try {
-        pDevice->fnGetCmdSet()->fnSetDebugMode(bOn);
-    } catch (const CMsgException& e) {
+        bool bSet = true;
+        try {
+            pCmd->fnSetDebugMode(bOn);
+        } catch (const CMsgException& e) {
+            error = e.fnText();
+            bSet = false;
+        }
         if (bOpen)
             pLink->fnClose(false);
-        ui.fnShowError(e.fnText());
+        return bSet;
+    });
+    if (!bDone) {
+        ui.fnShowError(error);
         return false;
     }
     if (!bOn)
         fnClearMsmEditorSelections();
-    if (bOpen)
-        pLink->fnClose(false);
     s->fnSetDebugMode(bOn);
     ui.fnShowDebugMode(bOn);
     return true;

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <tuple>
+#include <utility>
 
 using namespace IoTest;
 
@@ -92,6 +93,11 @@ CDlgIO_Test::CDlgIO_Test(ICmdImpl* pProvider, IIoTestHost* pHost, QWidget* paren
             },
             EUiCall::kPost);
     });
+    // The end of each drive command comes back to the panel's thread.
+    m_pModel->fnSetCommandDone([this] {
+        fnRunOnUiThread(
+            this, [this] { _fnCommandDone(); }, EUiCall::kPost);
+    });
     _fnBuild();
     _fnConnect();
     m_pTimer = new QTimer(this);
@@ -99,7 +105,7 @@ CDlgIO_Test::CDlgIO_Test(ICmdImpl* pProvider, IIoTestHost* pHost, QWidget* paren
     connect(m_pTimer, &QTimer::timeout, this, [this] {
         if (m_bBusy)
             return;
-        m_pModel->fnOnTimer();
+        m_pModel->fnOnTick();
         fnSync();
     });
     fnSync();
@@ -112,6 +118,7 @@ CDlgIO_Test::~CDlgIO_Test() {
         m_pTimer->stop();
         m_pModel->fnClose(false);
     }
+    m_pModel->fnSetCommandDone({});
     // The worker ends before the widgets it reports to.
     m_bClosed = true;
     m_pModel.reset();
@@ -345,10 +352,29 @@ void CDlgIO_Test::_fnBuild() {
 }
 
 void CDlgIO_Test::_fnAfter(const std::function<void()>& op) {
-    if (m_bBusy)
+    if (m_bBusy || m_bCloseWanted || m_pModel->fnCommandsBusy())
         return;
     op();
     fnSync();
+}
+
+void CDlgIO_Test::_fnCommand(std::function<void()> op, CIoTestModel::ECommand kind) {
+    // A panel on its way out sends only what stops an axis.
+    if ((m_bClosed || m_bCloseWanted || m_bBusy) && kind != CIoTestModel::ECommand::kMustSend)
+        return;
+    m_pModel->fnQueue(std::move(op), kind);
+}
+
+void CDlgIO_Test::_fnCommandDone() {
+    if (m_bClosed)
+        return;
+    m_pModel->fnTakeResults();
+    fnSync();
+    // A close asked for while a command was under way goes on once the commands have ended.
+    if (m_bCloseWanted && !m_pModel->fnCommandsBusy()) {
+        m_bCloseWanted = false;
+        reject();
+    }
 }
 
 void CDlgIO_Test::_fnConnect() {
@@ -357,27 +383,30 @@ void CDlgIO_Test::_fnConnect() {
     auto onClick = [&](int id, std::function<void()> op) {
         connect(button(id), &QAbstractButton::clicked, this, [this, op] { _fnAfter(op); });
     };
+    // The clicks that act on the drive go to the panel's worker, in the order they came.
+    auto onCommand = [&](int id, std::function<void()> op) {
+        connect(button(id), &QAbstractButton::clicked, this, [this, op] { _fnCommand(op); });
+    };
     for (int a = 0; a < 3; ++a) {
         for (int n = 0; n < 3; ++n)
-            onClick(fnOutputButton(a, n), [&m, a, n] { m.fnOutputClick(a, n); });
-        onClick(kServoButton[a], [&m, a] { m.fnServoClick(a); });
+            onCommand(fnOutputButton(a, n), [&m, a, n] { m.fnOutputClick(a, n); });
+        onCommand(kServoButton[a], [&m, a] { m.fnServoClick(a); });
         connect(button(kReverseBox[a]), &QAbstractButton::clicked, this,
-                [this, &m, a](bool b) { _fnAfter([&m, a, b] { m.fnReverseClick(a, b); }); });
-        onClick(kAlarmReset[a], [&m, a] { m.fnAlarmReset(a); });
+                [this, &m, a](bool b) { _fnCommand([&m, a, b] { m.fnReverseClick(a, b); }); });
+        onCommand(kAlarmReset[a], [&m, a] { m.fnAlarmReset(a); });
     }
     for (int id : {kJogBack[0], kJogBack[1], kJogBack[2], kJogFore[0], kJogFore[1], kJogFore[2],
                    int(ID_JOG_BACK_SEL), int(ID_JOG_FORE_SEL)}) {
         auto* b = static_cast<CIOButton*>(m_controls.value(id));
         connect(b, &CIOButton::bitPressed, this,
-                [this, &m](int i) { _fnAfter([&m, i] { m.fnJogPress(i); }); });
-        // A release always reaches the drive, even while other work is shown.
+                [this, &m](int i) { _fnCommand([&m, i] { m.fnJogPress(i); }); });
+        // A release always reaches the drive, after its press, even while the panel closes.
         connect(b, &CIOButton::bitReleased, this, [this, &m](int i) {
-            m.fnJogRelease(i);
-            fnSync();
+            _fnCommand([&m, i] { m.fnJogRelease(i); }, CIoTestModel::ECommand::kMustSend);
         });
     }
     connect(button(ID_FORCE_DO), &QAbstractButton::clicked, this,
-            [this, &m](bool b) { _fnAfter([&m, b] { m.fnForceOutputs(b); }); });
+            [this, &m](bool b) { _fnCommand([&m, b] { m.fnForceOutputs(b); }); });
     connect(button(ID_CHECK_GAINS), &QAbstractButton::clicked, this,
             [this, &m](bool b) { _fnAfter([&m, b] { m.fnCheckAllGains(b); }); });
     connect(button(ID_CHECK_P2_47), &QAbstractButton::clicked, this,
@@ -389,9 +418,9 @@ void CDlgIO_Test::_fnConnect() {
         connect(button(id), &QAbstractButton::clicked, this,
                 [&m, id](bool b) { m.fnControls().fnSetCheck(id, b); });
     onClick(IoTest::ID_ONLINE, [&m] { m.fnOnlineButton(); });
-    onClick(ID_TEACH_1, [&m] { m.fnTeach(1); });
-    onClick(ID_TEACH_2, [&m] { m.fnTeach(2); });
-    onClick(ID_START, [&m] { m.fnStartStopTest(); });
+    onCommand(ID_TEACH_1, [&m] { m.fnTeach(1); });
+    onCommand(ID_TEACH_2, [&m] { m.fnTeach(2); });
+    onCommand(ID_START, [&m] { m.fnStartStopTest(); });
     onClick(ID_JOG_DOWNLOAD, [&m] { m.fnJogDownload(); });
     onClick(ID_CALCULATE, [&m] { m.fnTuneCalculate(); });
     onClick(ID_READ_PARAS, [&m] { m.fnTuneReadDrive(); });
@@ -431,7 +460,8 @@ void CDlgIO_Test::_fnConnect() {
 
 void CDlgIO_Test::fnSync() {
     CPanelControls& state = m_pModel->fnControls();
-    for (auto it = state.fnAll().cbegin(); it != state.fnAll().cend(); ++it) {
+    const QMap<int, stPanelControl> all = state.fnAll();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
         QWidget* w = m_controls.value(it.key());
         if (!w)
             continue;
@@ -483,13 +513,12 @@ void CDlgIO_Test::fnSync() {
             l->setPalette(p);
         }
     }
-    if (state.m_nFocusId) {
-        if (QWidget* w = m_controls.value(state.m_nFocusId)) {
+    if (const auto [id, bSelectAll] = state.fnTakeFocus(); id) {
+        if (QWidget* w = m_controls.value(id)) {
             w->setFocus();
-            if (auto* e = qobject_cast<QLineEdit*>(w); e && state.m_bSelectAll)
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && bSelectAll)
                 e->selectAll();
         }
-        state.fnFocus(0);
     }
 }
 
@@ -521,6 +550,13 @@ bool CDlgIO_Test::_fnTryClose() {
     // Drive work of the panel is still running behind its progress dialog.
     if (m_bBusy)
         return false;
+    // A drive command is under way: what is queued behind it is dropped (a jog release is
+    // still sent) and the panel closes when it has ended, the window answering meanwhile.
+    if (m_pModel->fnCommandsBusy()) {
+        m_bCloseWanted = true;
+        m_pModel->fnDropCommands();
+        return false;
+    }
     const bool bTimer = m_pTimer->isActive();
     m_pTimer->stop();
     if (!m_pModel->fnClose()) {

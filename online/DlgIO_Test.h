@@ -72,7 +72,14 @@ private:
     void _fnBuild();
     QWidget* _fnAdd(QWidget* w, int id);
     void _fnConnect();
+    // A click whose work runs here (through the host's drive work): dropped while the panel is
+    // busy with the drive.
     void _fnAfter(const std::function<void()>& op);
+    // A click that acts on the drive: queued for the panel's worker.
+    void _fnCommand(std::function<void()> op,
+                    CIoTestModel::ECommand kind = CIoTestModel::ECommand::kDroppable);
+    // A drive command has ended: its results shown, a waiting close done.
+    void _fnCommandDone();
     bool _fnTryClose();
 
     IIoTestHost* m_pHost;
@@ -82,4 +89,6 @@ private:
     bool m_bInitialised = false;
     bool m_bBusy = false;
     bool m_bClosed = false;
+    // Closing was asked for while a drive command was under way.
+    bool m_bCloseWanted = false;
 };

@@ -3,6 +3,7 @@
 #include "assembler/ZqMP.h"
 #include "assembler/ZqMPServices.h"
 #include "foundation/CoreContext.h"
+#include "foundation/DriveWait.h"
 #include "foundation/FileIO.h"
 #include "foundation/KeySettings.h"
 #include "foundation/MsgException.h"
@@ -384,12 +385,12 @@ void CDeviceBase::fnSetOnline(bool bOnline) {
     CToolbarStatus::stFnGetInstance()->fnSetOnline(bOnline);
     if (!bOnline)
         return;
+    // The window does not wait for the drive's answers (fnAwaitDrive).
     try {
-        m_cmdSet.fnReadDevIdentity(m_connectedInfo);
+        fnAwaitDrive([this] { m_cmdSet.fnReadDevIdentity(m_connectedInfo); });
     } catch (const CMsgException&) {
         // A drive that answered the probe and then not its versions: the identity keeps what was
-        // read, and the failure stays the command set's last error; the poller finds a drive
-        // that has gone.
+        // read, and the poller finds a drive that has gone.
     }
 }
 

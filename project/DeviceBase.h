@@ -117,7 +117,8 @@ public:
     // Before the drive's parameters are read: goes online through goOnline when offline; then,
     // online, reads the parameter set again from the drive unless it already fits the drive.
     // runWork runs the drive reads (behind a progress window); without it they run here. False
-    // when the device is not online or the read failed.
+    // when the device is not online or the read failed; a failed read that may have left the
+    // drive's hidden parameters open is told in a message box.
     bool fnRefreshDriveParaInfo(const std::function<void()>& goOnline,
                                 const std::function<bool(const std::function<bool()>&)>& runWork = {});
     // Replaces the link with the one that fits the model and the connector setting ("CN" of

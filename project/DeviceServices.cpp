@@ -3,7 +3,9 @@
 
 #include "foundation/MsgException.h"
 #include "foundation/ToolbarStatus.h"
+#include "foundation/UiServices.h"
 #include "foundation/UtilFunc.h"
+#include "link/DriveCmdSet.h"
 #include "pou/PouBase.h"
 
 #include <QFileInfo>
@@ -64,8 +66,13 @@ bool CDeviceBase::fnRefreshDriveParaInfo(const std::function<void()>& goOnline,
             // The parameter file beside the program is a cache: the set counts, not its write.
             m_paraMgr.fnBuildCfgFromDrive();
             return !m_paraMgr.m_groups.empty();
-        } catch (const CMsgException&) {
-            // The parameter manager has reported the failed read; the set stays as it was read.
+        } catch (const CMsgException& e) {
+            // The set stays as it was read; what could not be read, the image reports. A read
+            // that may have left the drive's hidden parameters open says so at once (its text
+            // carries the note): the user is the one to lock the drive again.
+            if (const CDriveCmdSet* pCmd = fnGetCmdSet(); pCmd && pCmd->fnHiddenMayBeOpen())
+                if (IUiServices* pUi = fnGetUiServices())
+                    pUi->fnMessageBox(e.fnText());
             return false;
         }
     };

@@ -3,6 +3,7 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "assembler/ZqMP.h"
+#include "foundation/DriveWait.h"
 #include "foundation/ToolbarStatus.h"
 #include "link/DriveCmdSet.h"
 #include "model/DevAddr.h"
@@ -74,6 +75,6 @@ bool CTaskMgrBase::fnApplyBreakpoint(bool bClear) {
     }
     const int base = m_pDevice->fnGetAreaBase(DEV_AREA_NONE, false);
     const auto address = static_cast<std::uint16_t>(bSet ? base + codeAddr : 0);
-    const bool bOk = pCmd->fnSetBreakpoint(bSet, address);
+    const bool bOk = fnAwaitDrive([pCmd, bSet, address] { return pCmd->fnSetBreakpoint(bSet, address); });
     return bOk && !bNoCode;
 }

@@ -15,6 +15,11 @@ void COutputList::fnAddLine(const QString& text, bool bSuperUserOnly) {
     endInsertRows();
 }
 
+void COutputList::fnScrollToLine(int row) {
+    if (row >= 0 && row < fnGetCount())
+        emit scrollToLineRequested(row);
+}
+
 void COutputList::fnSetLastLineLink(IZqMPPou* pPou, int line) {
     CPOU_BASE* pProjectPou = nullptr;
     if (pPou && pPou->fnZqmpKind() != IZqMPPou::kKindDeviceProgram)

@@ -57,8 +57,12 @@ public:
     void fnSetJumpOnEnter(bool b) { m_bJumpOnEnter = b; }
 
     // IZqMPOutput. A SuperUser-only line is dropped while the SuperUser mode is off; nothing
-    // scrolls: a writer that wants the last line in view scrolls the view itself.
+    // scrolls: a writer that wants its line in view scrolls the list to it.
     void fnAddLine(const QString& text, bool bSuperUserOnly) override;
+    // The list's views show the last line as their top line, or as far down as they go.
+    void fnScrollToLastLine() override { fnScrollToLine(fnGetCount() - 1); }
+    // The same for a line of the list: it and the lines after it, as many as fit, are in view.
+    void fnScrollToLine(int row);
     // A POU that is not a project POU or that holds the generated program (kind 13) links the
     // line to the generated program.
     void fnSetLastLineLink(IZqMPPou* pPou, int line) override;
@@ -92,6 +96,8 @@ public:
 
 signals:
     void showPaneRequested();
+    // To the views: a line to show at the top (fnScrollToLine).
+    void scrollToLineRequested(int row);
 
 private:
     struct stLine {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,10 +41,13 @@ public:
     CHCT_COMM link;
     bool bOnline = false;
     bool bFullScreen = false;
+    // The ports asked for, as the requests named them.
+    QStringList asked;
 
     void fnAttach(CDlgNotify& notify) {
-        connect(&notify, &CDlgNotify::releasePortRequested, this, [this] {
-            if (bOnline) {
+        connect(&notify, &CDlgNotify::releasePortRequested, this, [this](const QString& port) {
+            asked << port;
+            if (bOnline && CDlgNotify::stFnIsAskedFor(port, CComPortPaths::stFnGetPath(kPort))) {
                 link.fnClose(true);
                 bOnline = false;
             }
@@ -98,14 +102,14 @@ TEST_F(DlgNotifyTest, SecondInstanceMakesTheFirstReleaseItsPort) {
     CHCT_COMM mine;
     EXPECT_FALSE(fnPortIsFree(mine));
 
-    EXPECT_EQ(second.fnAskOthersToReleasePort(), 1);
+    EXPECT_EQ(second.fnAskOthersToReleasePort(sim.fnPath()), 1);
     // The first one went offline before the call returned, so the port opens at once.
     EXPECT_FALSE(holder.bOnline);
     EXPECT_FALSE(holder.link.fnIsOpen());
     EXPECT_TRUE(fnPortIsFree(mine));
 
     // Asked again while offline: answered, nothing changes.
-    EXPECT_EQ(second.fnAskOthersToReleasePort(), 1);
+    EXPECT_EQ(second.fnAskOthersToReleasePort(sim.fnPath()), 1);
     EXPECT_FALSE(holder.bOnline);
     // Code 4 toggles the full-screen layout; twice gives the former layout; other codes do nothing.
     EXPECT_EQ(second.fnSendToOthers(CDlgNotify::CODE_TOGGLE_FULL_SCREEN), 1);
@@ -118,9 +122,58 @@ TEST_F(DlgNotifyTest, SecondInstanceMakesTheFirstReleaseItsPort) {
     // A program does not ask itself.
     ASSERT_TRUE(holder.fnGoOnline());
     QSignalSpy secondAsked(&second, &CDlgNotify::releasePortRequested);
-    EXPECT_EQ(first.fnAskOthersToReleasePort(), 1);
+    EXPECT_EQ(first.fnAskOthersToReleasePort(sim.fnPath()), 1);
     EXPECT_TRUE(holder.bOnline);
     EXPECT_FALSE(secondAsked.isEmpty());
+}
+
+// A second Movik names the port it wants: a program that holds another port stays online, the
+// one that holds that port (by any of its names) releases it. The drive configuration tool's
+// request names none, and the port is released whichever it is.
+TEST_F(DlgNotifyTest, OnlyTheProgramHoldingTheNamedPortReleasesIt) {
+    CDlgNotify holding(nullptr, folder), asker(nullptr, folder);
+    ASSERT_TRUE(holding.fnListen());
+    ASSERT_TRUE(asker.fnListen());
+    CPortHolder holder;
+    holder.fnAttach(holding);
+    // Another drive on another port, and a second name of the held port.
+    CPeerProcess otherSim;
+    ASSERT_TRUE(otherSim.fnStartSim({"--station", "6"}));
+    const QString alias = dir.filePath(QStringLiteral("by-id-port"));
+    ASSERT_TRUE(QFile::link(sim.fnPath(), alias));
+    CHCT_COMM mine;
+    const struct {
+        const char* name;
+        std::function<int()> ask;
+        bool bReleased;
+    } cases[] = {
+        {"another port", [&] { return asker.fnAskOthersToReleasePort(otherSim.fnPath()); }, false},
+        {"a port that does not exist",
+         [&] { return asker.fnAskOthersToReleasePort(dir.filePath(QStringLiteral("ttyNone"))); }, false},
+        {"the held port", [&] { return asker.fnAskOthersToReleasePort(sim.fnPath()); }, true},
+        {"the held port by another name", [&] { return asker.fnAskOthersToReleasePort(alias); }, true},
+        {"the drive configuration tool", [&] { return asker.fnSendToOthers(CDlgNotify::CODE_RELEASE_PORT); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder.asked.clear();
+        ASSERT_TRUE(holder.fnGoOnline());
+        EXPECT_EQ(c.ask(), 1);
+        EXPECT_EQ(holder.asked.size(), 1);
+        EXPECT_EQ(holder.bOnline, !c.bReleased);
+        EXPECT_EQ(fnPortIsFree(mine), c.bReleased);
+        if (holder.bOnline) {
+            holder.link.fnClose(true);
+            holder.bOnline = false;
+        }
+    }
+    // A request that cannot name a port asks nobody, rather than everybody.
+    holder.asked.clear();
+    for (const QString& port : {QString(), QStringLiteral("/dev/tty\nS0")}) {
+        EXPECT_EQ(asker.fnAskOthersToReleasePort(port), 0);
+    }
+    EXPECT_TRUE(holder.asked.isEmpty());
 }
 
 // Runs only as the child of the next test: holds the port until it is asked to release it.
@@ -136,15 +189,21 @@ TEST(PortReleaseChild, HoldsThePortUntilAsked) {
     holder.fnAttach(notify);
     ASSERT_TRUE(holder.fnGoOnline());
     QEventLoop loop;
-    QObject::connect(&notify, &CDlgNotify::releasePortRequested, &loop, &QEventLoop::quit,
-                     Qt::QueuedConnection);
+    // Each request says whether the port stayed; the child ends once it let the port go.
+    QObject::connect(
+        &notify, &CDlgNotify::releasePortRequested, &loop,
+        [&] {
+            std::printf(holder.bOnline ? "kept\n" : "released\n");
+            std::fflush(stdout);
+            if (!holder.bOnline)
+                loop.quit();
+        },
+        Qt::QueuedConnection);
     // A parent that never asks must not leave the child behind.
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     std::printf("ready\n");
     std::fflush(stdout);
     loop.exec();
-    std::printf(holder.bOnline ? "still online\n" : "released\n");
-    std::fflush(stdout);
 }
 
 TEST_F(DlgNotifyTest, PortReleaseAcrossProcesses) {
@@ -165,14 +224,17 @@ TEST_F(DlgNotifyTest, PortReleaseAcrossProcesses) {
     CHCT_COMM mine;
     EXPECT_FALSE(fnPortIsFree(mine));
     CDlgNotify asker(nullptr, folder);
-    EXPECT_EQ(asker.fnAskOthersToReleasePort(), 1);
+    // Another port first: the child keeps its own.
+    EXPECT_EQ(asker.fnAskOthersToReleasePort(dir.filePath(QStringLiteral("ttyOther"))), 1);
+    EXPECT_FALSE(fnPortIsFree(mine));
+    EXPECT_EQ(asker.fnAskOthersToReleasePort(sim.fnPath()), 1);
     EXPECT_TRUE(fnPortIsFree(mine));
 
     const bool ended = child.waitForFinished(20000);
     out += child.readAllStandardOutput();
     if (!ended)
         child.kill();
-    EXPECT_TRUE(out.contains("released\n")) << out.constData();
+    EXPECT_TRUE(out.contains("ready\nkept\nreleased\n")) << out.constData();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
 }
 
@@ -197,7 +259,7 @@ TEST_F(DlgNotifyTest, RefusesFoldersOpenToOthers) {
         EXPECT_FALSE(notify.fnIsListening());
         EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
         // Nor is anything sent through such a folder.
-        EXPECT_EQ(notify.fnAskOthersToReleasePort(), 0);
+        EXPECT_EQ(notify.fnAskOthersToReleasePort(QStringLiteral("/dev/ttyS0")), 0);
     }
 }
 
@@ -214,7 +276,7 @@ TEST_F(DlgNotifyTest, StaleSocketOfAnEndedProgramIsDropped) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(stale));
-    EXPECT_EQ(asker.fnAskOthersToReleasePort(), 0);
+    EXPECT_EQ(asker.fnAskOthersToReleasePort(QStringLiteral("/dev/ttyS0")), 0);
     EXPECT_FALSE(QFileInfo::exists(stale));
 }
 

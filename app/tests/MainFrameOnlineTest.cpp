@@ -9,6 +9,7 @@
 #include "taskmgr/CfgExchange.h"
 #include "link/ModbusMaster.h"
 #include "foundation/Clock.h"
+#include "foundation/MsgException.h"
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
 #include "app/DlgCommSet.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <vector>
 
@@ -286,7 +288,13 @@ TEST_F(FrameTest, APortThatDoesNotOpenAsksForTheSettingsAndTheirOkTriesAgain) {
     EXPECT_FALSE(fnOnline());
 }
 
-TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithItsError) {
+// A drive lost during a download: one that stops answering (stopped where it is, as a pulled
+// cable leaves it) and one whose port goes (the simulator ended). Each ends the download offline
+// with its own words, whichever the link notices first.
+class FrameDownloadLossTest : public FrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrameDownloadLossTest, DownloadRunsOffTheWindowAndLosingTheDriveEndsItOfflineWithItsReason) {
+    const bool bPortGoes = GetParam();
     // Paced at 19200 bit/s the download's words take long enough to pull the drive away.
     ASSERT_TRUE(fnStartSim({QStringLiteral("--pace"), QStringLiteral("--baud"), QStringLiteral("2"),
                             QStringLiteral("--burn-delay"), QStringLiteral("0")}));
@@ -316,7 +324,10 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
         EXPECT_FALSE(fnAction(ID_ONLINE)->isEnabled());
         EXPECT_FALSE(fnAction(ID_COMPARE)->isEnabled());
         bResponsive = true;
-        m_sim.fnStop();
+        if (bPortGoes)
+            m_sim.fnStop();
+        else
+            ASSERT_TRUE(m_sim.fnPause());
     });
     // The download's failure message.
     script.fnAnswer(QMessageBox::Ok);
@@ -332,16 +343,25 @@ TEST_F(FrameTest, DownloadRunsOffTheWindowAndPullingTheDriveEndsItOfflineWithIts
     EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
     frame.fnUpdateCommands();
     EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
-    // The status bar no longer says "Online", and the output list says the drive stopped answering.
+    // The status bar no longer says "Online", and the output list says why the drive was lost.
     EXPECT_FALSE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Online")))
         << frame.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Offline")))
         << frame.statusBar()->currentMessage().toStdString();
     EXPECT_EQ(fnStatus(CMainFrame::kStatusFirmware), QString());
-    EXPECT_TRUE(out->fnCopyText().contains(QStringLiteral("The drive stopped answering")))
-        << out->fnCopyText().toStdString();
+    const QString reason =
+        bPortGoes ? QStringLiteral("The port failed") : QStringLiteral("The drive stopped answering");
+    EXPECT_TRUE(out->fnCopyText().contains(reason)) << out->fnCopyText().toStdString();
+    EXPECT_TRUE(frame.statusBar()->currentMessage().contains(bPortGoes ? QStringLiteral("port")
+                                                                       : QStringLiteral("stopped answering")))
+        << frame.statusBar()->currentMessage().toStdString();
     fnSetClock(pPrevClock);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loss, FrameDownloadLossTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "PortGoes" : "DriveStops");
+                         });
 
 TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
     // Chinese texts need a font that has them; without one the pictures would show boxes.
@@ -391,30 +411,93 @@ TEST_F(FrameTest, ScreenshotsOnlineWithAProjectInEachLanguage) {
     fnCommand(ID_LANG_ENG);
 }
 
+// Another program of the same user asks for a port: a second Movik for another port leaves the
+// frame online without a word; for the frame's port (or the drive configuration tool, which
+// names none) the frame lets go before the call returns and says in the output pane why it is
+// offline.
 TEST_F(FrameTest, AnotherProgramAskingForThePortTakesTheFrameOffline) {
     ASSERT_TRUE(fnStartSim());
     CMainFrame& frame = fnStart();
     fnNewProject();
-    fnCommand(ID_ONLINE);
-    ASSERT_TRUE(fnOnline());
-    auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
-    ASSERT_NE(link, nullptr);
-    ASSERT_TRUE(link->fnIsOpen());
-    // A second program of the same user, listening in the same folder, asks for the port; its
-    // call returns once this frame has let go.
     CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
     ASSERT_TRUE(other.fnListen());
-    EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
-    EXPECT_FALSE(fnOnline());
-    EXPECT_FALSE(link->fnIsOpen());
-    frame.fnUpdateCommands();
-    EXPECT_FALSE(fnAction(ID_ONLINE)->isChecked());
-    // Going online again asks the other program in turn.
-    int asked = 0;
-    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other, [&] { ++asked; });
+    CPeerProcess otherDrive;
+    ASSERT_TRUE(otherDrive.fnStartSim({}));
+    COutputList* out = frame.fnGetOutputList();
+    const QString taken =
+        QStringLiteral("Another program took COM4 (%1). Movik is offline; the values shown are the last "
+                       "ones read, not current.")
+            .arg(m_sim.fnPath());
+    const struct {
+        const char* name;
+        std::function<int()> ask;
+        bool bReleased;
+    } cases[] = {
+        {"a Movik for another port", [&] { return other.fnAskOthersToReleasePort(otherDrive.fnPath()); },
+         false},
+        {"a Movik for this port", [&] { return other.fnAskOthersToReleasePort(m_sim.fnPath()); }, true},
+        {"the drive configuration tool", [&] { return other.fnSendToOthers(CDlgNotify::CODE_RELEASE_PORT); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!fnOnline())
+            fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        auto* link = dynamic_cast<CHCT_COMM_BASE*>(fnDevice()->fnGetLink());
+        ASSERT_NE(link, nullptr);
+        out->fnClear();
+        // The call returns once this frame has handled the request.
+        EXPECT_EQ(c.ask(), 1);
+        EXPECT_EQ(fnOnline(), !c.bReleased);
+        EXPECT_EQ(link->fnIsOpen(), !c.bReleased);
+        frame.fnUpdateCommands();
+        EXPECT_EQ(fnAction(ID_ONLINE)->isChecked(), !c.bReleased);
+        EXPECT_EQ(out->fnCopyText(), c.bReleased ? taken + QStringLiteral("\r\n") : QString());
+        if (c.bReleased) {
+            EXPECT_EQ(frame.statusBar()->currentMessage(), QStringLiteral("Offline"));
+            EXPECT_EQ(frame.statusBar()->toolTip(), taken);
+        }
+    }
+    // Going online again asks the other program in turn, for this port.
+    QStringList asked;
+    QObject::connect(&other, &CDlgNotify::releasePortRequested, &other,
+                     [&](const QString& port) { asked << port; });
     fnCommand(ID_ONLINE);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, QStringList{m_sim.fnPath()});
     EXPECT_TRUE(fnOnline());
+    // Going offline asks nobody.
+    fnCommand(ID_ONLINE);
+    EXPECT_FALSE(fnOnline());
+    EXPECT_EQ(asked.size(), 1);
+}
+
+// The message of a frame that gave its port up, in each language.
+TEST_F(FrameTest, TheFrameThatGivesItsPortUpSaysSoInEachLanguage) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
+    ASSERT_TRUE(other.fnListen());
+    const struct {
+        int command;
+        const char* start;
+    } langs[] = {{ID_LANG_ENG, "Another program took COM4 ("},
+                 {ID_LANG_CHT, "另一個程式取用了 COM4 ("},
+                 {ID_LANG_CHS, "另一个程序取用了 COM4 ("}};
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.start);
+        fnCommand(l.command);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        EXPECT_EQ(other.fnAskOthersToReleasePort(m_sim.fnPath()), 1);
+        EXPECT_FALSE(fnOnline());
+        COutputList* out = frame.fnGetOutputList();
+        const QString line = out->fnGetLine(out->fnGetCount() - 1);
+        EXPECT_TRUE(line.startsWith(QString::fromUtf8(l.start))) << line.toStdString();
+        EXPECT_TRUE(line.contains(m_sim.fnPath())) << line.toStdString();
+    }
+    fnCommand(ID_LANG_ENG);
 }
 
 TEST_F(FrameTest, LinkSettingsFromTheMenuOpensTheDialogAndCancelChangesNothing) {
@@ -647,7 +730,7 @@ TEST_F(FrameTest, EveryWayOfflineLeavesAStatusThatSaysOffline) {
          [&] {
              CDlgNotify other(nullptr, CMainFrame::stFnGetNotifyFolder());
              ASSERT_TRUE(other.fnListen());
-             EXPECT_EQ(other.fnAskOthersToReleasePort(), 1);
+             EXPECT_EQ(other.fnAskOthersToReleasePort(m_sim.fnPath()), 1);
          },
          offline},
         {"the drive lost with its port",
@@ -1063,4 +1146,392 @@ TEST_F(FrameTest, GoingOnlineToASilentDriveKeepsTheWindowAnswering) {
         EXPECT_LT(gaps.fnLongestMs(), 1500);
         CMainFrame::stFnSetCommSetDialog({});
     }
+}
+
+namespace {
+
+// The drive's requests as its log has them, without the station byte.
+QStringList fnSimRequests(const CPeerProcess& sim) {
+    QStringList requests = sim.fnLog(QStringLiteral("REQ"));
+    for (QString& r : requests)
+        r = r.mid(2).toUpper();
+    return requests;
+}
+
+// The index of the first request that starts with these bytes, -1 when none.
+int fnFirstRequest(const QStringList& requests, const QString& hex) {
+    for (int i = 0; i < requests.size(); ++i)
+        if (requests[i].startsWith(hex, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+// The write of P2-08 that opens run control, the first request of the P5-01 read.
+const QString kRunControlWrite = QStringLiteral("0602101E5A");
+
+} // namespace
+
+// Going online waits for each of its requests off the window's thread. Whichever request the drive
+// answers late, from the probe to the poller's first, the window keeps answering while it waits and
+// says all the while that it is going online, with the busy cursor. The outcome is the link's: the
+// answer in time, or a failure told as going online tells it (a stall beyond a request's patience).
+TEST_F(FrameTest, GoingOnlineKeepsTheWindowAnsweringWhicheverRequestTheDriveStalls) {
+    // The requests of going online to a drive that answers at once, up to the poller's first (the
+    // one before its first run-state read, which only the poller asks for). Those before the P5-01
+    // read come in a fixed order; the poller, started before it, may come between its requests.
+    ASSERT_TRUE(fnStartSim());
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    ASSERT_TRUE(fnWaitUntil([&] { return fnSimGot(m_sim, kRunStateRead); }));
+    const QStringList healthy = fnSimRequests(m_sim);
+    const int last = fnFirstRequest(healthy, kRunStateRead) - 1;
+    const int beforePoller = fnFirstRequest(healthy, kRunControlWrite) - 1;
+    // The probe, the P3-08 pair, the online state's requests and the identity come before the
+    // P5-01 read.
+    ASSERT_GE(beforePoller, 7) << healthy.join(QLatin1Char(' ')).toStdString();
+    ASSERT_GT(last, beforePoller);
+
+    // Long beside the bound on the window's gaps; the link waits for it, or gives up, after 2 s at
+    // the least.
+    constexpr int kStallMs = 3000;
+    for (int k = 0; k <= last; ++k) {
+        SCOPED_TRACE(QStringLiteral("request %1 of %2, late: %3")
+                         .arg(k)
+                         .arg(last)
+                         .arg(k < healthy.size() ? healthy[k] : QString())
+                         .toStdString());
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(
+            fnStartSim({QStringLiteral("--late-reply"), QStringLiteral("%1:%2").arg(k).arg(kStallMs)}));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        QList<bool> searches;
+        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+            searches << bSearch;
+            return false;
+        });
+        CModalScript script;
+        bool bPressed = false;
+        bool bAsked = false;
+        int notBusy = 0;
+        QStringList statuses;
+        CLoopGaps gaps([&] {
+            // A box of a failure has the user's cursor and the failure in the status bar, and so
+            // has the window from the moment the failure is said, just before its box.
+            if (QApplication::activeModalWidget() ||
+                frame.statusBar()->currentMessage().startsWith(QStringLiteral("Not online: ")))
+                bAsked = true;
+            if (!bPressed || bAsked)
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+            const QString status = frame.statusBar()->currentMessage();
+            if (!status.startsWith(QStringLiteral("Going online: COM4")) && !statuses.contains(status))
+                statuses << status;
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        fnKey(Qt::Key_F5);
+        bPressed = false;
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        // The window waited for the stall, longer than the bound on its gaps.
+        if (k <= beforePoller) {
+            EXPECT_GE(took.elapsed(), 1700) << "the drive's stall was not one of going online";
+        }
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_TRUE(statuses.isEmpty()) << statuses.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // Online, or not with a word on why: the search after the probe, a box, or the poller's
+        // lost drive (it runs before the P5-01 read).
+        const QString status = frame.statusBar()->currentMessage();
+        if (fnOnline()) {
+            EXPECT_TRUE(status.startsWith(QStringLiteral("Online: COM4"))) << status.toStdString();
+            EXPECT_TRUE(searches.isEmpty());
+            EXPECT_TRUE(script.m_unexpected.isEmpty())
+                << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(status.startsWith(QStringLiteral("Not online: ")) ||
+                        status.startsWith(QStringLiteral("Offline: ")))
+                << status.toStdString();
+            EXPECT_LE(searches.size() + script.m_unexpected.size(), 1);
+        }
+        CMainFrame::stFnSetCommSetDialog({});
+    }
+}
+
+// Once going online has failed, the status bar says so before a box or the link settings ask the
+// user anything, with the user's own cursor: it never says "Going online" while nothing goes on.
+// When the drive's hidden parameters may have been left open, the failure says so too.
+TEST_F(FrameTest, AFailedGoingOnlineSaysNotOnlineBeforeItAsksTheUser) {
+    const QString notOnline = QStringLiteral("Not online: ");
+    const QString hiddenNote = QStringLiteral("The drive's hidden parameters may have been left open.");
+    const struct {
+        const char* name;
+        QStringList sim;
+        // The port does not open; the hidden parameters were left open before.
+        bool bNoPort;
+        bool bHiddenLeftOpen;
+        // The first F5's link settings search (the probe's first failure), then the box of a
+        // second F5; or the box alone; or the link settings alone.
+        bool bSearch;
+        QString box;
+        QString reason;
+    } cases[] = {
+        {"a drive that does not answer the probe",
+         {QStringLiteral("--fault"), QStringLiteral("noreply"), QStringLiteral("--fault-function"),
+          QStringLiteral("3"), QStringLiteral("--fault-count"), QStringLiteral("1000")},
+         false,
+         false,
+         true,
+         QStringLiteral("Communication:0x300 error!"),
+         QStringLiteral("no drive answered on COM4")},
+        {"a port that does not open", {}, true, false, false, QString(), QStringLiteral("COM9 (")},
+        {"a drive that refuses run control",
+         {QStringLiteral("--fault"), QStringLiteral("exception:4"), QStringLiteral("--fault-match"),
+          QStringLiteral("060210"), QStringLiteral("--fault-count"), QStringLiteral("1000")},
+         false,
+         false,
+         false,
+         QStringLiteral("Enable Hidden Paras fail!"),
+         QStringLiteral("Enable Hidden Paras fail!")},
+        {"the same with the hidden parameters left open",
+         {QStringLiteral("--fault"), QStringLiteral("exception:4"), QStringLiteral("--fault-match"),
+          QStringLiteral("060210"), QStringLiteral("--fault-count"), QStringLiteral("1000")},
+         false,
+         true,
+         false,
+         QStringLiteral("Enable Hidden Paras fail!\n") + hiddenNote,
+         QStringLiteral("Enable Hidden Paras fail! ") + hiddenNote},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim(c.sim));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        if (c.bNoPort) {
+            CProfile().setValue(QStringLiteral("CHCT_COMM/ComPortSel"), 9);
+            CComPortPaths::stFnSetPath(9, m_profile.filePath(QStringLiteral("no-such-port")));
+        }
+        CDriveCmdSet* pCmd = fnDevice()->fnGetCmdSet();
+        if (c.bHiddenLeftOpen) {
+            // An earlier operation opened them, and its lock did not reach the drive.
+            IModbusMaster* pLink = fnDevice()->fnGetLink();
+            ASSERT_EQ(pLink->fnOpen(kPort, 7, 6), 1);
+            EXPECT_THROW(CHiddenParaUnlock unlock(*pCmd), CMsgException);
+            pLink->fnClose(false);
+            ASSERT_TRUE(pCmd->fnHiddenMayBeOpen());
+        }
+        // What the window shows while the user is asked.
+        QStringList seen;
+        auto look = [&](const QString& what) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            seen << what + QStringLiteral(": ") + frame.statusBar()->currentMessage() +
+                        (cursor ? QStringLiteral(" (cursor %1)").arg(cursor->shape()) : QString());
+        };
+        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+            look(bSearch ? QStringLiteral("search") : QStringLiteral("settings"));
+            return false;
+        });
+        CModalScript script;
+        QStringList expected;
+        const QString failed = notOnline + c.reason;
+        if (c.bSearch || c.bNoPort) {
+            fnKey(Qt::Key_F5);
+            expected << (c.bSearch ? QStringLiteral("search: ") : QStringLiteral("settings: ")) + failed;
+        }
+        if (!c.box.isEmpty()) {
+            script.fnThen([&](QWidget* w) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                look(box->text());
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            fnKey(Qt::Key_F5);
+            expected << c.box + QStringLiteral(": ") + failed;
+        }
+        EXPECT_FALSE(fnOnline());
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        // The reason is the beginning of the status (the port's and the station's words follow).
+        ASSERT_EQ(seen.size(), expected.size()) << seen.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < seen.size(); ++i)
+            EXPECT_TRUE(seen[i].startsWith(expected[i]) && !seen[i].contains(QStringLiteral("(cursor")))
+                << seen[i].toStdString() << "\n  expected: " << expected[i].toStdString();
+        // The outcome stays in the status bar and the output pane, on one line.
+        EXPECT_TRUE(frame.statusBar()->currentMessage().startsWith(failed))
+            << frame.statusBar()->currentMessage().toStdString();
+        const COutputList* out = frame.fnGetOutputList();
+        ASSERT_GT(out->fnGetCount(), 0);
+        EXPECT_EQ(out->fnGetLine(out->fnGetCount() - 1), frame.statusBar()->currentMessage());
+        CMainFrame::stFnSetCommSetDialog({});
+    }
+}
+
+// The debug mode switch waits for the drive off the window's thread, offline (where it opens the
+// port for its write and closes it again) and online: a drive slow to answer leaves the window
+// answering, with the busy cursor, and the mode follows once the drive has answered.
+TEST_F(FrameTest, TheDebugModeSwitchKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // P2-30 = 9: debug mode on. The drive answers it later than the bound on the window's gaps,
+    // within the link's patience.
+    const QString debugOn = QStringLiteral("06023C0009");
+    for (const bool bOnline : {false, true}) {
+        SCOPED_TRACE(bOnline ? "online" : "offline");
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("slow:1700"),
+                                QStringLiteral("--fault-match"), debugOn}));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        if (bOnline) {
+            fnCommand(ID_ONLINE);
+            ASSERT_TRUE(fnOnline());
+        }
+        CModalScript script;
+        bool bPressed = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        fnCommand(ID_DEBUG_MODE);
+        bPressed = false;
+        EXPECT_GE(took.elapsed(), 1600) << "the switch did not wait for the drive";
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(fnSimGot(m_sim, debugOn));
+        EXPECT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsDebugMode());
+        EXPECT_EQ(fnOnline(), bOnline);
+        EXPECT_EQ(fnLinkOf(fnDevice())->fnIsOpen(), bOnline);
+        Q_UNUSED(frame);
+    }
+}
+
+// F5 pressed at the main window while "Communication:0x300 error!" is up, then OK: the box gives
+// the keyboard back to the main window, which is the active window again, so F5 (as the window
+// system delivers it, to the window that has the keyboard) goes online once the drive answers.
+TEST_F(FrameTest, F5PressedAtTheWindowUnderABoxLeavesF5Working) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    ASSERT_TRUE(m_sim.fnPause());
+    CMainFrame::stFnSetCommSetDialog([](QWidget*, CDeviceBase&, bool, QString&) { return false; });
+    // The first failure searches (the dialog is cancelled), the second one says so in a box.
+    fnKey(Qt::Key_F5);
+    ASSERT_FALSE(fnOnline());
+    QWindow* window = frame.windowHandle();
+    ASSERT_NE(window, nullptr);
+    CModalScript script;
+    script.fnThen([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        script.m_messages << box->text();
+        // The user tries again at the main window: the box holds the input, nothing starts.
+        QTest::keyClick(window, Qt::Key_F5);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    fnKey(Qt::Key_F5);
+    EXPECT_EQ(script.m_messages, QStringList{fnUiString(62778, "Communication:0x300 error!")});
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(fnOnline());
+    EXPECT_TRUE(fnWaitUntil([&] { return QApplication::activeWindow() == &frame; }));
+    m_sim.fnResume();
+    QTest::keyClick(window, Qt::Key_F5);
+    EXPECT_TRUE(fnWaitUntil([&] { return fnOnline(); }));
+    CMainFrame::stFnSetCommSetDialog({});
+}
+
+// A line that tells the link's state is in view when it is written, below many older lines and
+// with the list scrolled back to its top (or the pane hidden): going online and its failure, the
+// drive that stops answering, the port that fails.
+TEST_F(FrameTest, TheNewestLineOnTheLinkIsInViewOfTheOutputPane) {
+    ASSERT_TRUE(fnStartSim());
+    CMainFrame& frame = fnStart();
+    frame.resize(1024, 700);
+    fnNewProject();
+    CMainFrame::stFnSetCommSetDialog([](QWidget*, CDeviceBase&, bool, QString&) { return false; });
+    COutputList* out = frame.fnGetOutputList();
+    auto* view = frame.findChild<COutputListView*>(QStringLiteral("buildList"));
+    ASSERT_NE(view, nullptr);
+    int filled = 0;
+    // Lines enough to fill the list many times over, then the list back at its top.
+    auto fnFill = [&](bool bHidePane) {
+        frame.fnGetPane(CMainFrame::PANE_OUTPUT)->show();
+        frame.fnGetDockOutput()->fnGetTabs()->setCurrentIndex(CDockOutput::TAB_BUILD);
+        for (int i = 0; i < 200; ++i)
+            out->fnAddLine(QStringLiteral("older line %1").arg(++filled), false);
+        QApplication::processEvents();
+        view->scrollToTop();
+        if (bHidePane)
+            frame.fnGetPane(CMainFrame::PANE_OUTPUT)->hide();
+    };
+    // The last line that starts with the text, once it is there.
+    auto fnRowOf = [&](const QString& start) {
+        int row = -1;
+        fnWaitUntil([&] {
+            for (row = out->fnGetCount() - 1; row >= 0 && !out->fnGetLine(row).startsWith(start);)
+                --row;
+            return row >= 0;
+        });
+        return row;
+    };
+    auto fnInView = [&](int row) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        return view->isVisible() && view->viewport()->rect().contains(r);
+    };
+    {
+        SCOPED_TRACE("online");
+        fnFill(false);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        const int row = fnRowOf(QStringLiteral("Online: COM4"));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("the drive stops answering, the pane hidden");
+        fnFill(true);
+        ASSERT_TRUE(m_sim.fnPause());
+        const int row = fnRowOf(QStringLiteral("The drive stopped answering ("));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("the port fails");
+        m_sim.fnResume();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        fnFill(false);
+        m_sim.fnStop();
+        const int row = fnRowOf(QStringLiteral("The port failed ("));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    {
+        SCOPED_TRACE("going online fails");
+        fnFill(false);
+        fnCommand(ID_ONLINE);
+        ASSERT_FALSE(fnOnline());
+        const int row = fnRowOf(QStringLiteral("Not online: "));
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(fnInView(row)) << row;
+    }
+    CMainFrame::stFnSetCommSetDialog({});
 }

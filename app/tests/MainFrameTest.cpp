@@ -169,6 +169,39 @@ TEST_F(FrameTest, OutputListContextMenuCopiesClearsAndHides) {
     EXPECT_TRUE(frame.fnGetPane(CMainFrame::PANE_OUTPUT)->isVisible());
 }
 
+// A writer scrolls the list's views to its line: that line is the top one shown, or the list
+// shows its end when the lines after it are fewer than the view holds; a row the list does not
+// have moves nothing.
+TEST(OutputListView, AScrolledToLineIsShownWithTheLinesAfterIt) {
+    fnTestApp();
+    COutputList list;
+    COutputListView view(&list);
+    view.resize(400, 150);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (int i = 0; i < 300; ++i)
+        list.fnAddLine(QStringLiteral("line %1").arg(i), false);
+    QApplication::processEvents();
+    auto fnRect = [&](int row) { return view.visualRect(list.index(row)); };
+    auto fnInView = [&](int row) { return view.viewport()->rect().contains(fnRect(row)); };
+    ASSERT_TRUE(fnInView(0));
+    ASSERT_FALSE(fnInView(100));
+
+    list.fnScrollToLine(100);
+    EXPECT_EQ(fnRect(100).top(), 0);
+    EXPECT_TRUE(fnInView(101));
+    EXPECT_FALSE(fnInView(0));
+
+    list.fnScrollToLastLine();
+    EXPECT_TRUE(fnInView(299));
+    EXPECT_FALSE(fnInView(100));
+
+    for (int row : {-1, 300}) {
+        list.fnScrollToLine(row);
+        EXPECT_TRUE(fnInView(299)) << row;
+    }
+}
+
 TEST_F(FrameTest, TheHelpTabFollowsTheEditorUnlessSkippedOnceOrTheParameterPageIsKept) {
     CMainFrame& frame = fnStart();
     CDockOutput* pane = frame.fnGetDockOutput();

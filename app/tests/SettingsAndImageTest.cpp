@@ -361,6 +361,62 @@ TEST_F(FrameTest, ImageWithParametersReadsTheParameterSetOfTheConnectedDrive) {
         << "the parameters of another firmware went into the image";
 }
 
+// A parameter set read again for an image whose closing of the hidden parameters the drive
+// refuses tells the user at once that they may have been left open.
+TEST_F(FrameTest, ParameterSetReadThatMayLeaveTheHiddenParametersOpenSaysSo) {
+    // The requests that close the hidden parameters (P2-08 = 0) while going online are counted
+    // first, so that the drive refuses the next ones: every try of the parameter read's.
+    auto locks = [&] {
+        int n = 0;
+        for (const QString& hex : m_sim.fnLog(QStringLiteral("REQ")))
+            n += hex.mid(2).startsWith(QLatin1String("0602100000"), Qt::CaseInsensitive) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_COMPILE);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const int lockedGoingOnline = locks();
+    fnCommand(ID_ONLINE);
+    ASSERT_FALSE(fnOnline());
+    m_sim.fnStop();
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--fault"),
+                            QStringLiteral("exception:2"), QStringLiteral("--fault-match"),
+                            QStringLiteral("0602100000"), QStringLiteral("--fault-skip"),
+                            QString::number(lockedGoingOnline), QStringLiteral("--fault-count"),
+                            QStringLiteral("3")}));
+    fnDevice()->fnGetParaMgr().fnFreeTables();
+
+    const QString note = fnUiString(64293, "The drive's hidden parameters may have been left open.");
+    QStringList boxes;
+    {
+        CModalScript script;
+        script.m_bPassProgress = true;
+        script.fnClickOk(); // everything, the parameters included
+        script.fnChooseFile(m_profile.filePath(QStringLiteral("Open.zq2")));
+        // The box (before the fix: none) and then the image dialog.
+        const CModalScript::Step step = [&](QWidget* w) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            } else if (auto* dlg = qobject_cast<CDlgUpload*>(w)) {
+                // Closed once it has said how its read went (it starts a moment after the dialog
+                // shows); the image is another matter.
+                CModalScript::fnCloseWhen(
+                    dlg, [dlg] { return !dlg->fnIsWorking() && !dlg->fnLines().isEmpty(); }, [] {});
+            }
+        };
+        script.fnThen(step).fnThen(step);
+        fnCommand(ID_WRITE_IMAGE);
+        EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join('|').toStdString();
+    }
+    ASSERT_EQ(boxes.size(), 1) << "no word of the hidden parameters";
+    EXPECT_TRUE(boxes[0].startsWith(QLatin1String("P2-08 set 0 fail!"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(QLatin1Char('\n') + note)) << boxes[0].toStdString();
+}
+
 // The help pages of a device show its model's help folders: the interface language's, or the
 // Traditional Chinese ones where the language has none.
 TEST_F(FrameTest, HelpPagesShowTheDeviceHelpFoldersWithTheTraditionalChineseFallback) {

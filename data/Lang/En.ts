@@ -5784,5 +5784,9 @@ Down Counter: CD0~CD%2</translation>
         <source>Not enough memory to write the compound file</source>
         <translation>Not enough memory to write the compound file</translation>
     </message>
+    <message id="64320">
+        <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</translation>
+    </message>
 </context>
 </TS>

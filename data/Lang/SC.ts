@@ -5784,5 +5784,9 @@ Down Counter: CD0~CD%2</source>
         <source>Not enough memory to write the compound file</source>
         <translation>内存不足，无法写入复合文件</translation>
     </message>
+    <message id="64320">
+        <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>另一个程序取用了 COM%1 (%2)。Movik 已离线; 显示的数值是最后读到的, 不是当前的值。</translation>
+    </message>
 </context>
 </TS>

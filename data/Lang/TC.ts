@@ -5784,5 +5784,9 @@ Down Counter: CD0~CD%2</source>
         <source>Not enough memory to write the compound file</source>
         <translation>記憶體不足，無法寫入複合檔案</translation>
     </message>
+    <message id="64320">
+        <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
+        <translation>另一個程式取用了 COM%1 (%2)。Movik 已離線; 顯示的數值是最後讀到的, 不是目前的值。</translation>
+    </message>
 </context>
 </TS>

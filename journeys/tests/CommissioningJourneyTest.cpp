@@ -69,6 +69,9 @@ TEST_F(FrameTest, CommissioningJourneyJogsTheAxisAndTunesItsGains) {
         // The axis moves while the button is held, and stops when it is let go.
         EXPECT_TRUE(fnWaitUntil([&] { return pos->text().toInt() > 0; }));
         QTest::mouseRelease(fore, Qt::LeftButton);
+        // The release goes to the drive on the panel's worker; the panel takes no other click
+        // until it has gone.
+        ASSERT_TRUE(fnWaitUntil([&] { return !panel->fnModel().fnCommandsBusy(); }));
         std::uint16_t jog = 0xFFFF;
         ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, &jog));
         EXPECT_EQ(jog, 0x0001) << "the jog bit is cleared on release";

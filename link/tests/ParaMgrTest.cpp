@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <map>
 
 namespace {
 
@@ -338,6 +339,65 @@ TEST_F(ParaMgrTest, RefusedWritesSayWhyAndKeepTheOldFile) {
     const HRESULT hr = mgr.fnWriteCfgFile(folder, folder + "/p.PCF");
     EXPECT_EQ(hr, STG_E_PATHNOTFOUND);
     EXPECT_EQ(fnGetStorageErrorText(hr), QStringLiteral("The folder does not exist"));
+}
+
+// A catalogue read or upload whose closing of the hidden parameters does not go through says
+// that they may have been left open, in its failure and on the progress window; one whose
+// closing went through says only its failure.
+TEST_F(ParaMgrTest, AFailureThatMayLeaveTheHiddenParametersOpenSaysSo) {
+    const QString note = QStringLiteral("The drive's hidden parameters may have been left open.");
+    const QString lock = "W 0210=0000";
+    struct stCase {
+        const char* name;
+        bool bUpload;
+        std::map<QString, int> failures;
+        QString failure;
+        bool bNote;
+    };
+    const stCase cases[] = {
+        {"catalogue read fails, the lock too",
+         false,
+         {{"F0 0001", -1}, {lock, -1}},
+         "ReadParaCfg Error!",
+         true},
+        {"catalogue read done, the lock fails", false, {{lock, -1}}, "P2-08 set 0 fail!", true},
+        {"catalogue read fails, the lock goes through",
+         false,
+         {{"F0 0001", -1}},
+         "ReadParaCfg Error!",
+         false},
+        {"upload fails, the lock too", true, {{"R 0000 x6", -1}, {lock, -1}}, "Error!", true},
+        {"upload done, the lock fails", true, {{lock, -1}}, "P2-08 set 0 fail!", true},
+        {"upload fails, the lock goes through", true, {{"R 0000 x6", -1}}, "Error!", false},
+    };
+    for (const stCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.drive.regs = std::vector<std::uint16_t>(0x10000, 0);
+        link.drive.regs[0xFE02] = 1; // one normal group ...
+        link.drive.regs[0xFE06] = 2; // ... of two parameters
+        link.drive.failures = c.failures;
+        CProgressLines progress;
+        mgr.m_pProgress = &progress;
+        mgr.fnFreeTables();
+        QString shown;
+        if (c.bUpload) {
+            fnFillTable(1);
+            EXPECT_FALSE(mgr.fnUploadAll());
+            shown = mgr.fnGetLastError();
+        } else {
+            shown = thrown([&] { mgr.fnBuildCfgFromDrive(); });
+            EXPECT_EQ(mgr.fnGetLastError(), shown);
+        }
+        const QString expected = c.bNote ? c.failure + "\n" + note : c.failure;
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(cmd.fnHiddenMayBeOpen(), c.bNote);
+        // The progress window hears the failure with the note, and of the note nothing otherwise.
+        if (c.bNote) {
+            EXPECT_TRUE(progress.lines.contains(expected)) << progress.lines.join("|").toStdString();
+        }
+        EXPECT_EQ(progress.lines.filter(note).isEmpty(), !c.bNote) << progress.lines.join("|").toStdString();
+    }
+    mgr.m_pProgress = nullptr;
 }
 
 } // namespace

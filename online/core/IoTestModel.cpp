@@ -8,11 +8,17 @@
 #include "link/DriveCmdSet.h"
 #include "model/SetValue.h"
 
+#include <exception>
 #include <tuple>
 
 using namespace IoTest;
 
 std::array<std::int16_t, 3> CIoTestModel::s_lastAlarm{};
+
+namespace {
+// Set on the thread of the panel's drive commands.
+thread_local bool t_bOnCommandWorker = false;
+} // namespace
 
 namespace {
 const QString kBool = QStringLiteral("BOOL");
@@ -37,6 +43,7 @@ CIoTestModel::CIoTestModel(ICmdImpl* pProvider, IIoTestHost* pHost) : m_pHost(pH
 }
 
 CIoTestModel::~CIoTestModel() {
+    fnEndCommands();
     fnStopWorker();
 }
 
@@ -45,6 +52,12 @@ CDriveCmdSet* CIoTestModel::_fnCmd() {
 }
 
 void CIoTestModel::_fnMessage(const QString& text) {
+    // A command's box waits for the window's thread.
+    if (t_bOnCommandWorker) {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        m_outbox << text;
+        return;
+    }
     fnGetUiServices()->fnMessageBox(text);
 }
 
@@ -97,14 +110,15 @@ void CIoTestModel::_fnInitFields() {
 }
 
 void CIoTestModel::_fnSetButtonColors(int id, bool bOn) {
-    stPanelControl& b = m_controls[id];
     const PanelRgb back = bOn ? kOnBack : kOffBack;
     const PanelRgb text = bOn ? kOnText : kOffText;
-    // A colour is applied only when it changes.
-    if (b.backColor != back)
-        b.backColor = back;
-    if (b.textColor != text)
-        b.textColor = text;
+    m_controls.fnEdit(id, [&](stPanelControl& b) {
+        // A colour is applied only when it changes.
+        if (b.backColor != back)
+            b.backColor = back;
+        if (b.textColor != text)
+            b.textColor = text;
+    });
 }
 
 QString CIoTestModel::stFnAlarmText(int code) {
@@ -130,8 +144,8 @@ bool CIoTestModel::fnInitDrive() {
     m_controls.fnSetCheck(ID_RAMP_CHECK, true);
     m_controls.fnSetCheck(ID_FORCE_DO, false);
     const QString axisName = fnUiString(62722, "%1 Axis");
-    m_controls[ID_AXIS_COMBO].items = {axisName.arg(QChar(u'X')), axisName.arg(QChar(u'Y')),
-                                       axisName.arg(QChar(u'Z'))};
+    m_controls.fnSetItems(ID_AXIS_COMBO,
+                          {axisName.arg(QChar(u'X')), axisName.arg(QChar(u'Y')), axisName.arg(QChar(u'Z'))});
     m_controls.fnSetSel(ID_AXIS_COMBO, 0);
     m_nAxis = 0;
     CDriveCmdSet* pCmd = _fnCmd();
@@ -187,6 +201,10 @@ bool CIoTestModel::fnInitFinish() {
 // ---- closing ---------------------------------------------------------------------------------
 
 bool CIoTestModel::fnClose(bool bMayStay) {
+    // What the user asked for before is sent first (a jog release at least), then the panel's
+    // own closing requests.
+    fnEndCommands();
+    fnTakeResults();
     fnStopWorker();
     const bool bWasOnline = m_pHost && m_pHost->fnIsOnline();
     if (m_pHost && !bWasOnline)
@@ -408,6 +426,10 @@ void CIoTestModel::fnPollCycle() {
 }
 
 void CIoTestModel::fnOnMessage(int msg, std::intptr_t wParam, std::intptr_t lParam) {
+    // While a command is under way only the parking is done: the refreshes come again with the
+    // next cycle, and the command's end shows what it changed.
+    if (msg != WM_IO_PARK && fnCommandsBusy())
+        return;
     switch (msg) {
     case WM_IO_INPUTS: {
         std::array<std::array<bool, 6>, 3> inputs;
@@ -426,9 +448,12 @@ void CIoTestModel::fnOnMessage(int msg, std::intptr_t wParam, std::intptr_t lPar
     case WM_IO_PARK:
         if (m_nState != STATE_END)
             fnSetWorkerState(STATE_PARK);
-        // The poller lost the drive: nothing the panel shows of it is current any more.
-        if (wParam == kLinkLost)
+        // The poller lost the drive: nothing the panel shows of it is current any more, and what
+        // the user asked of it and has not started yet is not sent.
+        if (wParam == kLinkLost) {
+            fnDropCommands();
             _fnDropLiveState();
+        }
         break;
     case WM_IO_ALARM:
         _fnShowAlarm(static_cast<int>(wParam), static_cast<int>(lParam));
@@ -490,7 +515,94 @@ void CIoTestModel::_fnRefreshAxis() {
     }
 }
 
+// ---- drive commands --------------------------------------------------------------------------
+
+void CIoTestModel::fnQueue(std::function<void()> command, ECommand kind) {
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    m_commands.push_back({std::move(command), kind});
+    if (!m_commandThread.joinable()) {
+        m_bCommandsEnd = false;
+        m_commandThread = std::thread([this] { _fnCommandLoop(); });
+    }
+    m_commandWake.notify_all();
+}
+
+void CIoTestModel::fnSetCommandDone(std::function<void()> done) {
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    m_commandDone = std::move(done);
+}
+
+bool CIoTestModel::fnCommandsBusy() const {
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    return m_bCommandRunning || !m_commands.empty();
+}
+
+void CIoTestModel::fnDropCommands() {
+    std::lock_guard<std::mutex> lock(m_commandLock);
+    std::erase_if(m_commands, [](const stCommand& c) { return c.kind == ECommand::kDroppable; });
+}
+
+void CIoTestModel::fnEndCommands() {
+    {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        std::erase_if(m_commands, [](const stCommand& c) { return c.kind == ECommand::kDroppable; });
+        m_bCommandsEnd = true;
+        m_commandWake.notify_all();
+    }
+    if (m_commandThread.joinable())
+        m_commandThread.join();
+}
+
+void CIoTestModel::_fnCommandLoop() {
+    t_bOnCommandWorker = true;
+    std::unique_lock<std::mutex> lock(m_commandLock);
+    for (;;) {
+        m_commandWake.wait(lock, [this] { return m_bCommandsEnd || !m_commands.empty(); });
+        if (m_commands.empty())
+            return;
+        stCommand command = std::move(m_commands.front());
+        m_commands.pop_front();
+        m_bCommandRunning = true;
+        lock.unlock();
+        // A failing link reaches the user as its reason.
+        try {
+            command.run();
+        } catch (const CMsgException& e) {
+            _fnMessage(e.fnText());
+        } catch (const std::exception& e) {
+            _fnMessage(QString::fromStdString(e.what()));
+        }
+        lock.lock();
+        m_bCommandRunning = false;
+        const std::function<void()> done = m_commandDone;
+        lock.unlock();
+        if (done)
+            done();
+        lock.lock();
+    }
+}
+
+void CIoTestModel::fnTakeResults() {
+    QStringList boxes;
+    {
+        std::lock_guard<std::mutex> lock(m_commandLock);
+        boxes.swap(m_outbox);
+    }
+    for (const QString& text : boxes)
+        fnGetUiServices()->fnMessageBox(text);
+    if (!fnCommandsBusy())
+        _fnEnableControls();
+}
+
 // ---- timer and buttons -----------------------------------------------------------------------
+
+void CIoTestModel::fnOnTick() {
+    if (!m_pHost || !m_pHost->fnIsOnline())
+        fnDropCommands();
+    if (fnCommandsBusy())
+        return;
+    fnOnTimer();
+}
 
 void CIoTestModel::fnOnTimer() {
     const bool bOnline = m_pHost && m_pHost->fnIsOnline();
@@ -713,7 +825,8 @@ void CIoTestModel::fnForceOutputs(bool bChecked) {
             break;
         }
     if (bAll) {
-        m_forced.fill(bChecked);
+        for (auto& f : m_forced)
+            f = bChecked;
     } else {
         // Some axes may have taken the mode: the box and the output buttons show what the drive
         // holds (an axis that cannot be read keeps what the panel knew of it).

@@ -12,11 +12,13 @@
 #include "online/core/PanelControls.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -116,7 +118,31 @@ public:
     void fnStopWorker();
     stAxisMonitor fnAxisRecord(int axis) const;
 
+    // ---- drive commands off the window's thread
+    // The commands that act on the drive (the buttons' clicks, a jog's press and release) run one
+    // after another, in the order they came, on the panel's own worker: the window never waits
+    // for the drive. The boxes a command brings wait for the window (fnTakeResults).
+    enum class ECommand {
+        kDroppable, // dropped when it has not started yet and the panel closes or the drive is lost
+        kMustSend,  // a jog release: it stops the axis, so it is always sent
+    };
+    void fnQueue(std::function<void()> command, ECommand kind = ECommand::kDroppable);
+    // Called on the worker after each command (the window posts itself its fnTakeResults).
+    void fnSetCommandDone(std::function<void()> done);
+    // On the window's thread: shows the boxes of the commands that have ended, and the controls
+    // the drive's state enables.
+    void fnTakeResults();
+    // A command is queued or under way.
+    bool fnCommandsBusy() const;
+    // The queued commands that have not started are dropped, all but the jog releases.
+    void fnDropCommands();
+    // Drops as fnDropCommands does, then waits until the worker has sent what is left and ended.
+    void fnEndCommands();
+
     // ---- timer 1 and the buttons
+    // The panel's timer: the online state; the controls wait while a command is under way (its
+    // end shows them), and an offline drive drops the queued commands.
+    void fnOnTick();
     void fnOnTimer();
     bool fnOutputClick(int axis, int output);
     // Jog buttons by control id.
@@ -169,6 +195,7 @@ private:
     bool _fnAsk(const QString& text);
     void _fnPost(int msg, std::intptr_t w = 0, std::intptr_t l = 0);
     void _fnWorkerLoop();
+    void _fnCommandLoop();
     void _fnInitFields();
     void _fnSetButtonColors(int id, bool bOn);
     void _fnShowAlarm(int axis, int code);
@@ -212,16 +239,16 @@ private:
     std::array<std::uint32_t, 3> m_savedP1_36{};
     std::array<bool, 3> m_bSavedP1_36{};
     // The drive may be in its commissioning mode (from the request to enter it until it left).
-    bool m_bInMode = false;
+    std::atomic<bool> m_bInMode{false};
     // The axes whose servo the panel switched on: switched off again on every way out.
-    std::array<bool, 3> m_servoByPanel{};
+    std::array<std::atomic<bool>, 3> m_servoByPanel{};
     // The axes in forced-output mode, as the drive last said.
-    std::array<bool, 3> m_forced{};
+    std::array<std::atomic<bool>, 3> m_forced{};
     bool m_bInWork = false;
     // The lamps were placed (the opening came that far).
     bool m_bLampsShown = false;
     // The poller lost the drive, or the panel saw it offline; cleared by a cycle that read it all.
-    bool m_bLinkLost = false;
+    std::atomic<bool> m_bLinkLost{false};
     bool m_bAxisShown = false;
     static std::array<std::int16_t, 3> s_lastAlarm;
 
@@ -233,6 +260,21 @@ private:
     PostMessage m_post;
     std::mutex m_pendingLock;
     std::vector<std::array<std::intptr_t, 3>> m_pending;
+
+    // The drive commands' worker and its queue.
+    struct stCommand {
+        std::function<void()> run;
+        ECommand kind = ECommand::kDroppable;
+    };
+    std::thread m_commandThread;
+    mutable std::mutex m_commandLock;
+    std::condition_variable m_commandWake;
+    std::deque<stCommand> m_commands;
+    bool m_bCommandRunning = false;
+    bool m_bCommandsEnd = false;
+    std::function<void()> m_commandDone;
+    // The boxes of the commands, for the window's thread.
+    QStringList m_outbox;
 
     // Tuning: the drive's values of the selected axis.
     struct stDriveTune {

@@ -48,18 +48,18 @@ stAxisTune& fnTune(int axis) {
 
 void CIoTestModel::fnTuneInitFields() {
     CPanelControls& c = m_controls;
-    c[ID_STIFFNESS].items = {QStringLiteral("0.5"), QStringLiteral("1"),   QStringLiteral("1.5"),
-                             QStringLiteral("2"),   QStringLiteral("2.5"), QStringLiteral("3"),
-                             QStringLiteral("3.5"), QStringLiteral("4")};
+    c.fnSetItems(ID_STIFFNESS,
+                 {QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2"),
+                  QStringLiteral("2.5"), QStringLiteral("3"), QStringLiteral("3.5"), QStringLiteral("4")});
     c.fnSetSel(ID_STIFFNESS, 1);
     c.fnSetText(ID_STIFFNESS, QStringLiteral("1"));
     for (int id : {int(ID_CALC_P2_49), int(ID_DRIVE_P2_49)}) {
-        c[id].items = fnP2_49Items();
+        c.fnSetItems(id, fnP2_49Items());
         c.fnSetSel(id, 0);
     }
-    c[ID_P2_47].items = {fnUiString(201, "P2-47=0: 自動共振抑制模式-固定"),
-                         fnUiString(202, "P2-47=1: 自動共振抑制模式-抑振後自動固定"),
-                         fnUiString(203, "P2-47=2: 自動共振抑制模式-持續自動抑振")};
+    c.fnSetItems(ID_P2_47, {fnUiString(201, "P2-47=0: 自動共振抑制模式-固定"),
+                            fnUiString(202, "P2-47=1: 自動共振抑制模式-抑振後自動固定"),
+                            fnUiString(203, "P2-47=2: 自動共振抑制模式-持續自動抑振")});
     c.fnSetSel(ID_P2_47, 0);
     c.fnSetCheck(ID_CHECK_GAINS, true);
     c.fnSetCheck(ID_CHECK_P2_47, true);

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,14 +79,13 @@ TEST_F(DlgIO_TestTest, JogButtonHeldWithTheMouseMovesTheAxisUntilReleased) {
     QTest::keyClicks(speed, "900");
     QTest::mousePress(fore, Qt::LeftButton);
     std::uint16_t dv[3] = {};
-    ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 3, dv));
-    EXPECT_EQ(dv[0], 0x0009);
+    ASSERT_TRUE(fnWaitUntil(
+        [&] { return drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 3, dv) && dv[0] == 0x0009; }));
     EXPECT_EQ(dv[1], 900);
-    EXPECT_EQ(child<QLineEdit>(ID_JOG_SPEED)->text(), "900");
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(fnWaitUntil([&] { return child<QLineEdit>(ID_JOG_SPEED)->text() == "900"; }));
     QTest::mouseRelease(fore, Qt::LeftButton);
-    ASSERT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, dv));
-    EXPECT_EQ(dv[0], 0x0001);
+    ASSERT_TRUE(fnWaitUntil(
+        [&] { return drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, dv) && dv[0] == 0x0001; }));
     auto* position = child<QPushButton>(ID_POSITION);
     ASSERT_TRUE(fnWaitUntil([&] { return position->text().toInt() > 0; }));
     fnSaveShot(dialog.get(), "commissioning-panel");
@@ -177,9 +179,10 @@ TEST_F(DlgIO_TestTest, RefusedForcedOutputsLeaveTheBoxAsTheDriveHoldsIt) {
     auto* force = child<QCheckBox>(ID_FORCE_DO);
     ASSERT_TRUE(fnWaitUntil([&] { return force->isEnabled(); }));
     QTest::mouseClick(force, Qt::LeftButton, {}, QPoint(8, force->height() / 2));
+    ASSERT_TRUE(fnWaitUntil([&] { return !ui.messages.isEmpty(); }));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("Write 0x208 D0F Fail!\nAxis X: ")) << ui.messages[0].toStdString();
-    EXPECT_FALSE(force->isChecked());
+    ASSERT_TRUE(fnWaitUntil([&] { return !force->isChecked(); }));
     auto* output = child<QPushButton>(fnOutputButton(0, 0));
     // The panel's timer keeps the outputs disabled.
     auto* timer = dialog->findChild<QTimer*>();
@@ -191,6 +194,150 @@ TEST_F(DlgIO_TestTest, RefusedForcedOutputsLeaveTheBoxAsTheDriveHoldsIt) {
     EXPECT_FALSE(force->isChecked());
     ui.messages.clear();
     dialog->reject();
+}
+
+// The longest time the window's thread went without handling its events, as a timer of its own
+// sees it.
+class CGapMeter {
+public:
+    CGapMeter() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_nLongest = std::max(m_nLongest, now - m_nLast);
+            m_nLast = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 fnLongest() const { return std::max(m_nLongest, m_clock.elapsed() - m_nLast); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_nLast = 0;
+    qint64 m_nLongest = 0;
+};
+
+// How long the drive keeps a stalled reply back (beyond the link's wait for a late answer: the
+// request usually fails with the link's reason after the drive took it; on a loaded machine the
+// link may still take the answer), and the longest gap the window may show meanwhile, with room
+// for a loaded machine.
+constexpr int kStallMs = 2500;
+constexpr qint64 kGapMs = 1500;
+
+class DlgIO_TestStall : public DlgIO_TestTest {
+protected:
+    // The panel open on a drive that answers the DV0 writes of `value` kStallMs late.
+    void open(const char* value) {
+        start({"--fault", QStringLiteral("slow:%1").arg(kStallMs), "--fault-match",
+               QStringLiteral("F505010000%1").arg(QLatin1String(value))});
+        dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(fnWaitUntil([&] { return dialog->fnIsTimerActive(); }));
+        servo = child<QPushButton>(kServoButton[0]);
+        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62719, "Servo Off"); }));
+    }
+    std::uint16_t dv0() {
+        std::uint16_t w = 0xFFFF;
+        EXPECT_TRUE(drive.cmd.fnUploadArea(CDriveCmdSet::AREA_DV, 0, 1, &w));
+        return w;
+    }
+    // The one box, a failure of the stalled request in the link's words.
+    void expectStallBox(const char* start) {
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('|').toStdString();
+        EXPECT_TRUE(
+            ui.messages[0].startsWith(QLatin1String(start) + QStringLiteral(" (Comm port read Error !")))
+            << ui.messages[0].toStdString();
+    }
+    // The values written into DV0, in the order the drive took them.
+    QStringList dv0Writes() const {
+        QStringList out;
+        for (const QString& l : drive.fnRequests(QStringLiteral("F5")))
+            if (l.mid(2).startsWith(QLatin1String("F505010000")))
+                out << l.mid(12, 4);
+        return out;
+    }
+    void closeWhileWaiting(bool bDestroy);
+    QPushButton* servo = nullptr;
+};
+
+// A click on a drive that stalls: the window goes on answering while the link waits, the failure
+// reaches the user as the link's reason, and the write was sent once.
+TEST_F(DlgIO_TestStall, AClickOnAStallingDriveLeavesTheWindowAnswering) {
+    open("0001");
+    CGapMeter gaps;
+    QTest::mouseClick(servo, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return !dialog->fnModel().fnCommandsBusy(); }));
+    EXPECT_LT(gaps.fnLongest(), kGapMs);
+    expectStallBox("The servo of axis X could not be switched on");
+    EXPECT_EQ(dv0() & 1, 1);
+    EXPECT_EQ(dv0Writes(), QStringList({"0001"}));
+    ui.messages.clear();
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// A jog press whose write is held back by the drive and its release: both reach the drive, the
+// release after the press, and the axis stops; the window answers throughout.
+TEST_F(DlgIO_TestStall, AJogReleaseFollowsItsDelayedPressToTheDrive) {
+    open("0009");
+    QTest::mouseClick(servo, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
+    auto* fore = child<QPushButton>(kJogFore[0]);
+    ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
+    CGapMeter gaps;
+    QTest::mousePress(fore, Qt::LeftButton);
+    QTest::mouseRelease(fore, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return dv0Writes().size() >= 3 && !dialog->fnModel().fnCommandsBusy(); }));
+    EXPECT_LT(gaps.fnLongest(), kGapMs);
+    EXPECT_EQ(dv0Writes(), QStringList({"0001", "0009", "0001"}));
+    EXPECT_EQ(dv0(), 0x0001);
+    expectStallBox("The jog of axis X could not be started");
+    ui.messages.clear();
+    dialog->reject();
+}
+
+// The panel closed while a command waits for the drive: it closes once the drive has answered (the
+// window answering meanwhile), the jog release still goes out and a click queued behind it does
+// not, the servo the panel switched on goes off and the drive leaves its commissioning mode; a
+// panel destroyed meanwhile does the same.
+TEST_F(DlgIO_TestStall, ClosingWhileACommandWaitsForTheDriveEndsCleanly) {
+    closeWhileWaiting(false);
+}
+
+TEST_F(DlgIO_TestStall, DestroyingWhileACommandWaitsForTheDriveEndsCleanly) {
+    closeWhileWaiting(true);
+}
+
+void DlgIO_TestStall::closeWhileWaiting(bool bDestroy) {
+    open("0009");
+    QTest::mouseClick(servo, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
+    auto* fore = child<QPushButton>(kJogFore[0]);
+    ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
+    CGapMeter gaps;
+    QTest::mousePress(fore, Qt::LeftButton);
+    QTest::mouseRelease(fore, Qt::LeftButton);
+    // The press has reached the drive, whose reply is held back.
+    ASSERT_TRUE(fnWaitUntil([&] { return dv0Writes().contains("0009"); }));
+    // The direction of axis Y, asked for behind the release: dropped by the close.
+    auto* reverse = child<QCheckBox>(kReverseBox[1]);
+    QTest::mouseClick(reverse, Qt::LeftButton, {}, QPoint(8, reverse->height() / 2));
+    if (bDestroy) {
+        dialog.reset();
+    } else {
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible()) << "closed before the drive answered";
+        ASSERT_TRUE(fnWaitUntil([&] { return !dialog->isVisible(); }));
+        EXPECT_LT(gaps.fnLongest(), kGapMs);
+        dialog.reset();
+    }
+    EXPECT_EQ(dv0Writes(), QStringList({"0001", "0009", "0001", "0000"}));
+    EXPECT_EQ(dv0(), 0);
+    EXPECT_EQ(drive.fnReg(0x0502), 0);
+    expectStallBox("The jog of axis X could not be started");
 }
 
 } // namespace

@@ -531,10 +531,11 @@ bool CToolkitModel::fnDownload(const QString& imagePath, const QString& stationT
     m_nTransferMode = 3;
     CDownloadProgress progress(*this);
     const bool ok = m_image.fnDownload(&progress);
-    fnLog(fnToolkitText(ok ? "Finished!" : "Fail!"));
-    // The log keeps it too: a failed parameter write shows no message of its own.
+    // The log keeps it too (a failed parameter write shows no message of its own), before the
+    // word that ends the log.
     if (!ok && m_cmd.fnHiddenMayBeOpen())
         fnLog(fnUiString(64293, "The drive's hidden parameters may have been left open."));
+    fnLog(fnToolkitText(ok ? "Finished!" : "Fail!"));
     return ok;
 }
 

@@ -1,10 +1,14 @@
 // The commissioning panel against the drive simulator: the drive's commissioning mode on opening
 // and closing, jogging, the jog profile and the gain tuning written into the drive.
 #include "online/core/tests/IoTestSupport.h"
+#include "foundation/MsgException.h"
 #include "foundation/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -1199,6 +1203,86 @@ TEST_F(IoTestSim, ATeachWhoseClearReplyIsLostCountsByTheBitTheDriveHolds) {
     panel().fnTeach(1);
     EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join("|").toStdString();
     EXPECT_EQ(sim->fnDv(10), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The panel's drive commands run on its worker in the order they came. A command that has not
+// started is dropped when the drive is lost (or the panel closes), all but a jog release, which
+// stops the axis and is always sent after what came before it.
+TEST_F(IoTestSim, QueuedCommandsRunInOrderAndOnlyAJogReleaseOutlivesADrop) {
+    start();
+    ASSERT_TRUE(sim->fnOpen());
+    servoOn(0);
+    c().fnSetText(kSpeedEdit[0], "300");
+    // A command of the test's own holds the worker until the others are queued behind it.
+    std::mutex gateLock;
+    std::condition_variable gateOpened;
+    bool bGate = false;
+    std::atomic<bool> bStarted{false};
+    panel().fnQueue([&] {
+        bStarted = true;
+        std::unique_lock<std::mutex> lock(gateLock);
+        gateOpened.wait(lock, [&] { return bGate; });
+    });
+    ASSERT_TRUE(fnWaitUntil([&] { return bStarted.load(); }));
+    const qsizetype before = sim->drive.fnRequests().size();
+    panel().fnQueue([this] { panel().fnJogPress(kJogFore[0]); });
+    panel().fnQueue([this] { panel().fnJogRelease(kJogFore[0]); }, CIoTestModel::ECommand::kMustSend);
+    panel().fnQueue([this] { panel().fnOutputClick(0, 0); });
+    panel().fnQueue([this] { panel().fnJogRelease(kJogBack[0]); }, CIoTestModel::ECommand::kMustSend);
+    EXPECT_TRUE(panel().fnCommandsBusy());
+    // The drive is lost: the press and the output's force are not sent, the releases are.
+    panel().fnOnMessage(WM_IO_PARK, CIoTestModel::kLinkLost, 0);
+    {
+        std::lock_guard<std::mutex> lock(gateLock);
+        bGate = true;
+    }
+    gateOpened.notify_all();
+    ASSERT_TRUE(fnWaitUntil([&] { return !panel().fnCommandsBusy(); }));
+    const QStringList sent = sim->drive.fnRequests().mid(before);
+    QStringList dv0;
+    for (const QString& l : sent) {
+        EXPECT_FALSE(l.mid(2).startsWith("100406")) << "an output was forced: " << l.toStdString();
+        if (l.mid(2).startsWith("F505010000"))
+            dv0 << l.mid(12, 4);
+    }
+    // Both releases (DV0.3 and DV0.2 cleared), the servo bit kept; no press.
+    EXPECT_EQ(dv0, QStringList({"0001", "0001"})) << sent.join(' ').toStdString();
+    EXPECT_EQ(sim->fnDv(0), 0x0001);
+    EXPECT_EQ(sim->fnDv(1), 0) << "the press's speed was written";
+
+    // Without a drop the press and its release go in order, both.
+    panel().fnQueue([this] { panel().fnJogPress(kJogFore[0]); });
+    panel().fnQueue([this] { panel().fnJogRelease(kJogFore[0]); }, CIoTestModel::ECommand::kMustSend);
+    ASSERT_TRUE(fnWaitUntil([&] { return !panel().fnCommandsBusy(); }));
+    dv0.clear();
+    for (const QString& l : sim->drive.fnRequests().mid(before + sent.size()))
+        if (l.mid(2).startsWith("F505010000"))
+            dv0 << l.mid(12, 4);
+    EXPECT_EQ(dv0, QStringList({"0009", "0001"}));
+    EXPECT_EQ(sim->fnDv(1), 300);
+    panel().fnTakeResults();
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+}
+
+// A command's failure reaches the user as its reason, on the thread that takes the results, never
+// on the worker; a command that throws ends as a box, the worker going on.
+TEST_F(IoTestSim, ACommandsBoxesWaitForTheWindowAndAThrowIsABox) {
+    start({"--fault", "exception:4", "--fault-match", "F5050100000001"});
+    ASSERT_TRUE(sim->fnOpen());
+    sim->fnPoll();
+    panel().fnQueue([this] { panel().fnServoClick(0); });
+    panel().fnQueue([] { throw CMsgException(QStringLiteral("Comm port read Error !")); });
+    ASSERT_TRUE(fnWaitUntil([&] { return !panel().fnCommandsBusy(); }));
+    EXPECT_TRUE(sim->ui.messages.isEmpty());
+    panel().fnTakeResults();
+    ASSERT_EQ(sim->ui.messages.size(), 2) << sim->ui.messages.join('|').toStdString();
+    EXPECT_TRUE(sim->ui.messages[0].startsWith("The servo of axis X could not be switched on ("))
+        << sim->ui.messages[0].toStdString();
+    EXPECT_EQ(sim->ui.messages[1], "Comm port read Error !");
 }
 
 } // namespace

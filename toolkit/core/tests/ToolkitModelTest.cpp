@@ -402,6 +402,33 @@ TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheIm
         }
 }
 
+// A write whose end cannot lock the drive's hidden parameters again (the drive refuses P2-08 0)
+// fails, and its log says that they may have been left open before it ends with "Fail!".
+TEST_F(ToolkitWriteTest, AWriteThatCannotLockTheHiddenParametersAgainSaysSoBeforeItsLastLine) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    CPeerProcess sim;
+    CCfgExchange image;
+    CToolkitModel model(image);
+    CRecordingWindow window;
+    model.fnSetUi(&window);
+    ASSERT_TRUE(fnStartDrive(sim, model, QStringLiteral("K-T"),
+                             {QStringLiteral("--fault"), QStringLiteral("exception:4"),
+                              QStringLiteral("--fault-match"), QStringLiteral("0602100000")}));
+    model.fnImagePathChanged(path);
+    ASSERT_TRUE(model.fnIsImageLoaded());
+    window.m_log.fnClearLog();
+    EXPECT_FALSE(model.fnDownload(path, QStringLiteral("1")));
+    ASSERT_TRUE(model.fnGetCmdSet()->fnHiddenMayBeOpen());
+    const QStringList& lines = window.m_log.m_lines;
+    ASSERT_GE(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Fail!")) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[lines.size() - 2],
+              QStringLiteral("The drive's hidden parameters may have been left open."))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Fail!")), 1) << lines.join(QLatin1Char('|')).toStdString();
+}
+
 // A drive busy once for a second and a half during the write (at a block write, at a register
 // write, at a register read) still takes the whole image: the late reply is the
 // request's own, and the write goes on.
