@@ -496,7 +496,8 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
 }
 
 void CHCT_COMM_BASE::fnNoteStationHeard(const QByteArray& frame) {
-    m_schedule.fnNoteHeard(fnFrameStation(frame), m_port.fnNow());
+    // Settled already: what the station still owes was sent before this answer.
+    m_schedule.fnNoteHeard(fnFrameStation(frame), m_port.fnNow(), m_owed.fnOwesAny(frame));
 }
 
 int CHCT_COMM_BASE::fnAwaitOwnAnswer(const QByteArray& request, Clock::time_point deadline,
@@ -765,8 +766,12 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         reply.clear();
         return 0;
     }
-    m_schedule.fnNoteOwnAnswer(m_port.fnNow());
-    m_schedule.fnNoteHeard(fnFrameStation(reply), m_port.fnNow());
+    // Only a whole frame is the station's answer: a time-out (nothing, or part of a frame, which
+    // the reply check has nothing against) says nothing of its pace, nor that it answers.
+    if (whole) {
+        m_schedule.fnNoteOwnAnswer(m_port.fnNow());
+        fnNoteStationHeard(reply);
+    }
     return got;
 }
 

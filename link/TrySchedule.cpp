@@ -111,9 +111,11 @@ bool CTrySchedule::fnRoomToSend(TimePoint now) const {
 }
 
 CTrySchedule::TimePoint CTrySchedule::fnReplyEnd(TimePoint sentEnd) const {
-    if (fnPaceMs() > m_windows.replyMs)
-        return m_end;
-    return fnClamp(sentEnd + Ms(m_windows.replyMs));
+    // A station slower than the reply window is waited for half again its pace, so that it keeps
+    // the tries after this one when the request is lost; a drive answering every request late
+    // has its answer taken all the same.
+    const int pace = fnPaceMs();
+    return fnClamp(sentEnd + Ms(std::max(m_windows.replyMs, pace + pace / 2)));
 }
 
 void CTrySchedule::fnNoteAnswerTime(TimePoint sentEnd, TimePoint now) {
@@ -129,16 +131,19 @@ int CTrySchedule::fnPaceMs() const {
     return std::max(fnAnswerTimeMs(m_station), fnAnswerGapMs(m_station));
 }
 
-void CTrySchedule::fnNoteHeard(std::uint8_t station, TimePoint now) {
+void CTrySchedule::fnNoteHeard(std::uint8_t station, TimePoint now, bool bHeldMore) {
     const auto heard = [&](std::uint8_t st) {
         CStation& s = m_stations[st];
-        // The time between two answers heard while the link waited for both: the pace of a drive
-        // answering its backlog (an answer in its reply window clears it).
-        if (s.heard && s.lastHeard >= m_start)
+        // The time between two answers heard while the link waited for both, the station still
+        // owing more when it sent the first: the pace of a drive answering what it holds (an
+        // answer in its reply window clears it). After an answer that left nothing owed, the
+        // next one answers a request sent since: its time is the drive's time to answer.
+        if (s.heard && s.lastHeard >= m_start && s.heldMore)
             s.gapMs = {s.gapMs[1], std::min(std::max(0, fnMsBetween(s.lastHeard, now)), kPaceWindowMaxMs)};
         s.silent = false;
         s.heard = true;
         s.lastHeard = now;
+        s.heldMore = bHeldMore;
     };
     heard(station);
     // The wildcard's request is answered by whichever drive hears it.

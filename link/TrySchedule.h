@@ -75,18 +75,19 @@ public:
     bool fnRoomToSend(TimePoint now) const;
     // The request went out (its transmission ends at sentEnd).
     void fnNoteRequestSent(TimePoint sentEnd) { m_requestSent = sentEnd; }
-    // How long the request waits for its own answer: its reply window, or to the request's end
-    // for a station whose pace is slower than that.
+    // How long the request waits for its own answer: its reply window, or half again the
+    // station's pace when that is longer, never past the request's end.
     TimePoint fnReplyEnd(TimePoint sentEnd) const;
 
-    // What the line shows: a frame of the station (it answers again); the request's own answer,
-    // which went out while the station owed nothing before it, so its time is the station's time
-    // to answer (a barrier's answer may have waited behind a backlog).
-    void fnNoteHeard(std::uint8_t station, TimePoint now);
+    // What the line shows: a frame of the station (it answers again), and whether the station
+    // still owes answers after it (it holds more, so its next answer shows its pace); the
+    // request's own answer, which went out while the station owed nothing before it, so its time
+    // is the station's time to answer (a barrier's answer may have waited behind a backlog).
+    void fnNoteHeard(std::uint8_t station, TimePoint now, bool bHeldMore);
     void fnNoteOwnAnswer(TimePoint now);
     bool fnSilent(std::uint8_t station) const { return m_stations[station].silent; }
     // The time the station's answers have been taking (0: not seen yet), and the time between
-    // them.
+    // them while it answered what it held.
     int fnAnswerTimeMs(std::uint8_t station) const;
     int fnAnswerGapMs(std::uint8_t station) const;
     // Forgets the stations (another drive has taken the port's place), or takes over what
@@ -101,6 +102,7 @@ private:
         TimePoint lastHeard{};
         bool barrierSent = false;
         TimePoint lastBarrier{};
+        bool heldMore = false; // it still owed answers when it sent its last one
         // The last two times the station took to answer a request of its own (from the end of its
         // transmission), and the last two times between two of its answers.
         std::array<int, 2> answerMs{};

@@ -68,7 +68,7 @@ TEST(TrySchedule, ARequestEndsWithinItsBoundAndASilentStationWithinOneWindow) {
     // The silent station answers: the request has its whole bound, and the station is no longer
     // silent.
     s.fnBegin(kT0, 1, false);
-    s.fnNoteHeard(1, kT0 + Ms(500));
+    s.fnNoteHeard(1, kT0 + Ms(500), false);
     EXPECT_EQ(fnMs(s.fnEnd()), 2319);
     s.fnFinish(true);
     EXPECT_FALSE(s.fnSilent(1));
@@ -86,7 +86,7 @@ TEST(TrySchedule, TheStationsLastBarrierIsWaitedForWhileItsAnswersKeepComing) {
     // A later try of the same request, nothing heard since: a barrier of its own.
     s.fnNextTry(kT0 + Ms(850));
     EXPECT_FALSE(s.fnWaitForLastBarrier(kT0 + Ms(850)));
-    s.fnNoteHeard(1, kT0 + Ms(1000));
+    s.fnNoteHeard(1, kT0 + Ms(1000), false);
     EXPECT_TRUE(s.fnWaitForLastBarrier(kT0 + Ms(1100)));
     s.fnFinish(false);
 
@@ -115,8 +115,8 @@ TEST(TrySchedule, TheWindowsFollowTheStationsPace) {
     EXPECT_EQ(fnMs(s.fnReplyEnd(kT0)), 300);
     EXPECT_EQ(fnMs(s.fnQuietEnd(kT0)), 300);
     EXPECT_TRUE(s.fnRoomToSend(kT0 + Ms(2300)));
-    s.fnNoteHeard(1, kT0 + Ms(100));
-    s.fnNoteHeard(1, kT0 + Ms(2100));
+    s.fnNoteHeard(1, kT0 + Ms(100), true);
+    s.fnNoteHeard(1, kT0 + Ms(2100), true);
     EXPECT_EQ(s.fnAnswerGapMs(1), 2000);
     EXPECT_EQ(fnMs(s.fnBarrierWaitEnd(kT0 + Ms(100))), 2319);
     EXPECT_EQ(fnMs(s.fnReplyEnd(kT0 + Ms(100))), 2319);
@@ -137,12 +137,78 @@ TEST(TrySchedule, TheWindowsFollowTheStationsPace) {
     s.fnNoteOwnAnswer(kT0 + Ms(3010));
     EXPECT_EQ(s.fnAnswerGapMs(1), 0);
 
-    // A drive answering every request 1.5 s late: its time to answer sets the waits.
-    s.fnBegin(kT0 + Ms(10'000), 1, false);
-    s.fnNextTry(kT0 + Ms(10'000));
-    s.fnNoteRequestSent(kT0 + Ms(10'000));
-    s.fnNoteOwnAnswer(kT0 + Ms(11'500));
-    EXPECT_EQ(s.fnAnswerTimeMs(1), 1500);
-    s.fnBegin(kT0 + Ms(12'000), 1, false);
-    EXPECT_EQ(fnMs(s.fnReplyEnd(kT0 + Ms(12'000))), 12'000 + 2319);
+    // A drive answering every request late: its time to answer sets the request's reply wait,
+    // half again that time, up to the request's end; the barrier windows stay those of the
+    // setting until the station is slower than them.
+    struct Case {
+        int answerMs;
+        long long replyWaitMs;
+        long long barrierWaitMs;
+    } cases[] = {
+        {200, 300, 850},    // within the reply window
+        {400, 600, 850},    // slower than the reply window
+        {1500, 2250, 2319}, // slower than a barrier window as well
+        {2000, 2319, 2319},
+    };
+    TimePoint t = kT0 + Ms(10'000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answerMs);
+        for (int i = 0; i < 2; ++i) {
+            s.fnBegin(t, 1, false);
+            s.fnNextTry(t);
+            s.fnNoteRequestSent(t);
+            s.fnNoteOwnAnswer(t + Ms(c.answerMs));
+            s.fnFinish(false);
+            t += Ms(5000);
+        }
+        EXPECT_EQ(s.fnAnswerTimeMs(1), c.answerMs);
+        s.fnBegin(t, 1, false);
+        s.fnNextTry(t);
+        EXPECT_EQ(fnMs(s.fnReplyEnd(t)) - fnMs(t), c.replyWaitMs);
+        s.fnNextTry(t);
+        EXPECT_EQ(fnMs(s.fnBarrierWaitEnd(t)) - fnMs(t), c.barrierWaitMs);
+        s.fnFinish(false);
+        t += Ms(5000);
+    }
+
+    // The time between two answers is the station's pace only while it holds more: after an
+    // answer that left it owing nothing, the next answers a barrier sent since, and the time
+    // between them is the link's, not the drive's.
+    s.fnBegin(t, 1, false);
+    s.fnNextTry(t);
+    s.fnNoteHeard(1, t + Ms(10), false);
+    s.fnNoteBarrierSent(t + Ms(700));
+    s.fnNoteHeard(1, t + Ms(705), true);
+    EXPECT_EQ(s.fnAnswerGapMs(1), 0);
+    s.fnNoteHeard(1, t + Ms(1105), false);
+    EXPECT_EQ(s.fnAnswerGapMs(1), 400);
+}
+
+// The CN3 link's reply window is 50 ms: a station answering in 60 ms is waited for 90 ms, and the
+// request keeps its three tries when it is lost.
+TEST(TrySchedule, AStationSlowerThanTheReplyWindowKeepsTheRequestsTries) {
+    CTrySchedule s;
+    CTrySchedule::CWindows w;
+    w.replyMs = 50;
+    w.barrierMs = 975;
+    w.quietMs = 300;
+    w.transmitMs = 19;
+    w.lateAnswerMs = 2000;
+    s.fnSetWindows(w);
+    s.fnBegin(kT0, 1, false);
+    s.fnNextTry(kT0);
+    s.fnNoteRequestSent(kT0);
+    s.fnNoteOwnAnswer(kT0 + Ms(60));
+    s.fnFinish(false);
+
+    const TimePoint start = kT0 + Ms(1000);
+    s.fnBegin(start, 1, false);
+    ASSERT_TRUE(s.fnNextTry(start));
+    s.fnNoteRequestSent(start);
+    const TimePoint replyEnd = s.fnReplyEnd(start);
+    EXPECT_EQ(fnMs(replyEnd) - fnMs(start), 90);
+    int tries = 1;
+    for (TimePoint now = replyEnd; s.fnNextTry(now); now = s.fnBarrierWaitEnd(now))
+        ++tries;
+    EXPECT_EQ(tries, CTrySchedule::kTries);
 }
