@@ -104,6 +104,11 @@ bool CDriveCmdSet::fnWaitBurnDone() {
                 return true;
         } else {
             _fnTakeLinkError();
+            // A drive that answers is polled on, busy or not; one that answered nothing at all in
+            // the read's whole bound has stopped answering, and the operation's clean-up must
+            // still reach it within its time.
+            if (fnLastFailureUnanswered())
+                return false;
         }
         if (pClock->fnNowMs() - start > m_nBurnLimitMs)
             return false;

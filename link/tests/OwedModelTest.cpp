@@ -19,6 +19,7 @@
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
 #include "link/SerialFrames.h"
+#include "link/SerialPort.h"
 #include "link/TrySchedule.h"
 
 #include <gtest/gtest.h>
@@ -923,6 +924,9 @@ int fnEnvInt(const char* name, int fallback) {
 
 TEST(OwedModel, NoWordIsReportedThatTheDriveDidNotSendForItsRequest) {
     using namespace owedmodel;
+    // The runs take the short slice once: each exchange's own scope, nested in this one, then asks
+    // the kernel nothing (the model's time costs no system calls).
+    const CReplyWaitScope slice;
     const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
     const int seeds = replay >= 0 ? 1 : fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000);
     const int ops = fnEnvInt("MOVIK_OWED_MODEL_OPS", 120);
@@ -949,6 +953,7 @@ TEST(OwedModel, NoWordIsReportedThatTheDriveDidNotSendForItsRequest) {
 // soon as the drive allows, a dead drive's operation ended promptly.
 TEST(OwedModel, EveryRequestEndsWithinItsBoundAndTheReadsGoOnAsTheDriveAllows) {
     using namespace owedmodel;
+    const CReplyWaitScope slice;
     const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
     const int seeds = replay >= 0 ? 1 : std::max(1, fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000) / 10);
     int failed = 0;
