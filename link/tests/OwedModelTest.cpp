@@ -2,8 +2,9 @@
 // test's own: the link's real exchange code runs over a stand-in wire, so a minute of drive time
 // costs microseconds. The model answers in order, one answer a request, and at random loses a
 // request or an answer, holds its queue (up to 600 s), answers at any pace (up to 2 s an answer),
-// refuses, damages a frame, goes silent for good, shares the bus with a second station, or has
-// its port closed and opened again. On every request the invariant is checked: a word is
+// refuses, damages a frame, stops for a while in the middle of its queue, goes silent for good,
+// shares the bus with a second station, or has its port closed and opened again (in some runs
+// often, mostly by new link objects). On every request the invariant is checked: a word is
 // reported as read only if the drive sent it for that request, and a write is reported done only
 // if the drive took it. Every request ends within its bound, a dead drive fails each request
 // within 3 s (and within one barrier window once a request to it got nothing at all), and once
@@ -92,6 +93,8 @@ struct CModelDrive {
     std::uint8_t station = kStation;
     bool ownFunctions = true;
     double pLoseRequest = 0, pLoseAnswer = 0, pRefuse = 0, pDamage = 0;
+    // Now and then the drive stops for a while in the middle of its queue (1-8 s before an answer).
+    double pStall = 0;
     int paceMaxMs = 0;   // the most between two answers
     int paceMinMs = 0;   // the least between two answers (a steady pace: both the same)
     int answerMinMs = 1; // the least from a request to its answer
@@ -103,7 +106,7 @@ struct CModelDrive {
     std::vector<CTaken> taken;
 
     void fnPrompt() {
-        pLoseRequest = pLoseAnswer = pRefuse = pDamage = 0;
+        pLoseRequest = pLoseAnswer = pRefuse = pDamage = pStall = 0;
         paceMaxMs = paceMinMs = 0;
         answerMinMs = 1;
         holds.clear();
@@ -344,6 +347,8 @@ private:
                 d.paceMaxMs > 0 ? std::uniform_int_distribution<int>(d.paceMinMs, d.paceMaxMs)(m_rng) : 0;
             Clock::time_point when =
                 std::max(at + milliseconds(d.answerMinMs), d.lastAnswer + milliseconds(pace));
+            if (d.pStall > 0 && fnChance() < d.pStall)
+                when += milliseconds(std::uniform_int_distribution<int>(1'000, 8'000)(m_rng));
             for (bool held = true; held;) {
                 held = false;
                 for (const auto& h : d.holds) {
@@ -449,6 +454,9 @@ public:
         }
         m_bus = std::make_unique<CModelBus>(m_rng, m_kind, m_drives);
         m_wire = m_bus.get();
+        // Now and then the port is closed and opened again often, mostly by a new link object, so
+        // that link objects that made few requests leave answers owed to the next.
+        m_bChurn = fnChance() < 0.15;
         fnNewLink();
     }
 
@@ -459,6 +467,7 @@ public:
               : m_nBaudIndex == 7 ? " 921,600"
                                   : " 460,800")
           << (m_drives[0].ownFunctions ? "" : ", standard functions only")
+          << (m_bChurn ? ", reopened often" : "")
           << (m_bSecond     ? ", two drives"
               : m_bAskOther ? ", an absent second station"
                             : "");
@@ -499,6 +508,7 @@ private:
         d.pLoseAnswer = lossy[fnInt(0, 3)];
         d.pRefuse = fnChance() < 0.3 ? 0.05 : 0;
         d.pDamage = fnChance() < 0.3 ? 0.03 : 0;
+        d.pStall = fnChance() < 0.25 ? 0.05 : 0;
         const int paces[] = {0, 0, 50, 320, 600, 2000};
         d.paceMaxMs = paces[fnInt(0, 5)];
         d.answerMinMs = fnInt(1, 30);
@@ -558,10 +568,10 @@ private:
             m_wire->fnIdle(milliseconds(fnChance() < 0.2 ? fnInt(10'000, 200'000) : fnInt(0, 5'000)));
             return;
         }
-        if (pick < 12) {
+        if (pick < (m_bChurn ? 30 : 12)) {
             // The port closed and opened again, by the same link object or by a new one.
             m_link->fnClose(false);
-            if (fnChance() < 0.5)
+            if (fnChance() < (m_bChurn ? 0.8 : 0.5))
                 fnNewLink();
             m_wire->fnIdle(milliseconds(fnInt(0, 3'000)));
             if (m_link->fnOpen(kModelPort, m_nBaudIndex, fnProtocolIndex(m_kind)) != 1)
@@ -902,6 +912,7 @@ private:
     int m_nBaudIndex = 7;
     bool m_bSecond = false;
     bool m_bAskOther = false;
+    bool m_bChurn = false;
     std::vector<CModelDrive> m_drives;
     std::unique_ptr<CModelBus> m_bus;
     CModelBus* m_wire = nullptr;
