@@ -104,6 +104,11 @@ bool CDriveCmdSet::fnWaitBurnDone() {
                 return true;
         } else {
             _fnTakeLinkError();
+            // A drive that answers is polled on, busy or not; one that answered nothing at all in
+            // the read's whole bound has stopped answering, and the operation's clean-up must
+            // still reach it within its time.
+            if (fnLastFailureUnanswered())
+                return false;
         }
         if (pClock->fnNowMs() - start > m_nBurnLimitMs)
             return false;
@@ -165,8 +170,9 @@ CHiddenParaUnlock::~CHiddenParaUnlock() {
 }
 
 void CHiddenParaUnlock::fnClose() {
-    // The close follows a failure more often than not: it gets every try, and waits for what the
-    // drive still owes, so that a drive busy for a few seconds is locked when it goes on.
+    // The close follows a failure more often than not: as a clean-up it keeps its request's whole
+    // bound even after a request that got nothing at all, so that a drive busy for a few seconds
+    // is locked when it goes on, and one that stopped answering costs no more than that bound.
     const CLinkCleanUpScope cleanUp(m_cmdSet.fnGetLink());
     try {
         fnLock();

@@ -246,7 +246,7 @@ namespace {
 struct COwedStoreEntry {
     COwedAnswers owed;
     bool bOwnFunctions = false;
-    std::bitset<256> silent;
+    CTrySchedule stations;
 };
 std::mutex g_owedStoreMutex;
 std::map<QString, COwedStoreEntry>& fnOwedStore() {
@@ -263,7 +263,7 @@ void CHCT_COMM_BASE::fnSaveOwed() {
     if (m_owed.fnEmpty()) {
         store.erase(m_strPortPath);
     } else {
-        store[m_strPortPath] = COwedStoreEntry{m_owed, m_bOwnFunctionsAnswered, m_silentStations};
+        store[m_strPortPath] = COwedStoreEntry{m_owed, m_bOwnFunctionsAnswered, m_schedule};
     }
     m_owed.fnClear();
 }
@@ -275,12 +275,12 @@ void CHCT_COMM_BASE::fnRestoreOwed() {
     if (it == store.end()) {
         m_owed.fnClear();
         m_bOwnFunctionsAnswered = false;
-        m_silentStations.reset();
+        m_schedule.fnForgetStations();
         return;
     }
     m_owed = std::move(it->second.owed);
     m_bOwnFunctionsAnswered = it->second.bOwnFunctions;
-    m_silentStations = it->second.silent;
+    m_schedule.fnTakeStationsOf(it->second.stations);
     store.erase(it);
 }
 
@@ -393,38 +393,64 @@ int CHCT_COMM_BASE::fnQuietWindowMs() const {
     return std::max(static_cast<int>(m_nReplyWait), kQuietFloorMs);
 }
 
+CTrySchedule::CWindows CHCT_COMM_BASE::fnScheduleWindows() const {
+    CTrySchedule::CWindows w;
+    w.replyMs = fnExchangeWindowMs();
+    w.barrierMs = fnBarrierWindowMs();
+    w.quietMs = fnQuietWindowMs();
+    w.lateAnswerMs = m_nLateAnswerMs;
+    // The request and two barriers on the wire, at the longest a frame can be (an ASCII frame of
+    // a whole reply area).
+    constexpr int kTriesChars = 3 * (2 * kAreaSize + 8);
+    w.transmitMs = static_cast<int>(
+        std::chrono::ceil<std::chrono::milliseconds>(m_port.fnTransmitEnd(kTriesChars) - m_port.fnNow())
+            .count());
+    return w;
+}
+
+int CHCT_COMM_BASE::fnRequestBoundMs() {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    m_schedule.fnSetWindows(fnScheduleWindows());
+    return m_schedule.fnBoundMs();
+}
+
+void CHCT_COMM_BASE::fnBeginRequest(std::uint8_t station) {
+    m_nOpStation = station;
+    m_schedule.fnSetWindows(fnScheduleWindows());
+    m_schedule.fnBegin(m_port.fnNow(), station, fnInCleanUp());
+}
+
 CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, QByteArray& late) {
     late.clear();
     if (m_owed.fnMayGoOut(request))
         return ESettle::Clear;
-    // Every try sends a barrier of its own, so that a barrier the drive lost costs one try. After
-    // a request to the station that got nothing at all in all its tries, the drive has been
-    // silent for their windows: a request then tries once, until the station answers again. A
-    // clean-up gets every try all the same: it closes what a failed operation left open.
-    const bool laterTry = m_nSettledOp == m_nOp;
-    m_nSettledOp = m_nOp;
-    if (laterTry && m_silentStations.test(m_nOpStation) && !fnInCleanUp())
-        return ESettle::Failed;
+    // The try's barrier: while the station's last barrier is still on its way (sent, or the
+    // station answering, within its pace), the try waits for it; otherwise it sends a barrier of
+    // its own, so that a barrier the drive lost costs one try, and a drive answering slowly is
+    // never sent barriers faster than it answers them. Every wait ends with the request's bound.
     m_owed.fnStartTry();
-    const auto window = std::chrono::milliseconds(fnBarrierWindowMs());
-    auto deadline = m_port.fnNow() + window;
     QByteArray barrier;
-    if (m_owed.fnChooseBarrier(request, m_bOwnFunctionsAnswered, barrier)) {
+    Clock::time_point waitEnd;
+    if (m_schedule.fnWaitForLastBarrier(m_port.fnNow()) && m_owed.fnTrailingBarrier(request, barrier)) {
+        m_owed.fnAdoptBarrier(barrier);
+        waitEnd = m_schedule.fnBarrierWaitEnd(m_port.fnNow());
+    } else if (m_owed.fnChooseBarrier(request, m_bOwnFunctionsAnswered, barrier)) {
         const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
         if (w < 0)
             return ESettle::PortSendFailed;
-        if (w > 0)
+        const auto sentEnd = m_port.fnTransmitEnd(static_cast<int>(barrier.size()));
+        if (w > 0) {
             m_owed.fnNoteBarrier(barrier, m_nOp);
-        deadline = m_port.fnTransmitEnd(static_cast<int>(barrier.size())) + window;
+            m_schedule.fnNoteBarrierSent(sentEnd);
+        }
+        waitEnd = m_schedule.fnBarrierWaitEnd(sentEnd);
+    } else {
+        waitEnd = m_schedule.fnBarrierWaitEnd(m_port.fnNow());
     }
-    // A drive answering its queue sends one answer after another: while they come, the wait goes
-    // on past the window, but never longer than this.
-    const auto limit = deadline + 8 * window;
-    const auto quiet = std::chrono::milliseconds(fnQuietWindowMs());
-    auto quietEnd = deadline;
+    auto quietEnd = waitEnd;
     QByteArray frame;
     for (;;) {
-        const int r = fnNextFrame(m_owed.fnBarrierAnswered() ? std::min(quietEnd, limit) : deadline, frame);
+        const int r = fnNextFrame(m_owed.fnBarrierAnswered() ? m_schedule.fnClamp(quietEnd) : waitEnd, frame);
         if (r < 0)
             return ESettle::PortReadFailed;
         if (r == 0) {
@@ -433,42 +459,45 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
                 // frame that could be its answer from passing for the request's.
                 m_owed.fnLineQuiet();
                 if (m_owed.fnMayGoOut(request))
-                    return late.isEmpty() ? ESettle::Clear : ESettle::Late;
+                    return ESettle::Clear;
             }
-            if (m_port.fnNow() >= deadline)
+            if (m_port.fnNow() >= waitEnd)
                 break;
             continue;
         }
         const COwedAnswers::EFrame kind = m_owed.fnTakeFrame(frame, m_nOp);
         if (kind != COwedAnswers::EFrame::Noise) {
             fnNoteAnswerSeen(frame);
+            const auto now = m_port.fnNow();
+            if (kind == COwedAnswers::EFrame::Own)
+                m_schedule.fnNoteOwnAnswer(now);
             fnNoteStationHeard(frame);
-            // The drive is answering what it owes: the try waits for the rest rather than end and
-            // add a barrier of the next try to a backlog that a slow drive answers more slowly
-            // than the tries would grow it.
-            if (fnFrameStation(frame) == m_nOpStation || m_nOpStation == 255)
-                deadline = std::max(deadline, std::min(m_port.fnNow() + window, limit));
+            // The drive is answering what it owes: the try waits on for the rest as long as the
+            // station's pace says, rather than add a barrier to a backlog it is answering.
+            if (m_schedule.fnStationOf(fnFrameStation(frame)))
+                waitEnd = m_schedule.fnWaitOnAnswer(now, waitEnd);
         }
-        if (kind == COwedAnswers::EFrame::Own && late.isEmpty())
+        if (kind == COwedAnswers::EFrame::Own) {
+            // The request's own answer, in late: it is done, whatever is still owed.
             late = frame;
-        else
-            fnNoteDropped(frame);
+            return ESettle::Late;
+        }
+        fnNoteDropped(frame);
         if (m_owed.fnMayGoOut(request)) {
             m_plain.clear();
-            return late.isEmpty() ? ESettle::Clear : ESettle::Late;
+            return ESettle::Clear;
         }
         if (m_owed.fnBarrierAnswered()) {
-            quietEnd = m_port.fnNow() + quiet;
-            deadline = std::max(deadline, std::min(quietEnd, limit));
+            quietEnd = m_schedule.fnQuietEnd(m_port.fnNow());
+            waitEnd = std::max(waitEnd, m_schedule.fnClamp(quietEnd));
         }
     }
-    return late.isEmpty() ? ESettle::Failed : ESettle::Late;
+    return ESettle::Failed;
 }
 
 void CHCT_COMM_BASE::fnNoteStationHeard(const QByteArray& frame) {
-    m_silentStations.reset(fnFrameStation(frame));
-    // The wildcard's request is answered by whichever drive hears it.
-    m_silentStations.reset(255);
+    // Settled already: what the station still owes was sent before this answer.
+    m_schedule.fnNoteHeard(fnFrameStation(frame), m_port.fnNow(), m_owed.fnOwesAny(frame));
 }
 
 int CHCT_COMM_BASE::fnAwaitOwnAnswer(const QByteArray& request, Clock::time_point deadline,
@@ -480,6 +509,8 @@ int CHCT_COMM_BASE::fnAwaitOwnAnswer(const QByteArray& request, Clock::time_poin
     int got = 0;
     while ((got = fnNextFrame(deadline, frame)) == 1) {
         const COwedAnswers::EFrame kind = m_owed.fnTakeFrame(frame, m_nOp);
+        if (kind == COwedAnswers::EFrame::Own)
+            m_schedule.fnNoteOwnAnswer(m_port.fnNow());
         if (kind != COwedAnswers::EFrame::Noise) {
             fnNoteAnswerSeen(frame);
             fnNoteStationHeard(frame);
@@ -596,10 +627,17 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
     case ESettle::Clear:
         break;
     }
+    if (!m_schedule.fnRoomToSend(m_port.fnNow())) {
+        // Its answer could not come within the request's bound: sent now, it would only add to
+        // what the station owes.
+        fnSetLastError(fnText(noReplyText));
+        return false;
+    }
     const bool owesAny = m_owed.fnOwesAny(request);
     if (!fnScanSend(request))
         return fnPortFailed(nullptr);
-    const auto deadline = m_port.fnNow() + std::chrono::milliseconds(m_nReplyWait);
+    m_schedule.fnNoteRequestSent(m_port.fnNow());
+    const auto deadline = m_schedule.fnReplyEnd(m_port.fnNow());
     if (owesAny) {
         const int got = fnAwaitOwnAnswer(request, deadline, reply);
         if (got > 0)
@@ -613,6 +651,8 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
     int got = 0;
     while ((got = fnNextFrame(deadline, frame)) == 1) {
         if (fnReplyAnswers(request, fnBytes(frame), static_cast<int>(frame.size()))) {
+            m_schedule.fnNoteOwnAnswer(m_port.fnNow());
+            fnNoteStationHeard(frame);
             reply = frame;
             return true;
         }
@@ -668,6 +708,8 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     case ESettle::Clear:
         break;
     }
+    if (!m_schedule.fnRoomToSend(m_port.fnNow()))
+        return 0;
     const bool owesAny = m_owed.fnOwesAny(request);
     // Nothing is owed by this station but what a quiet line let pass: whatever arrived before
     // this request is noise.
@@ -684,8 +726,11 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
     // The reply is waited for from the end of the request's transmission: the write returns
     // once the bytes are queued, and a slow bit rate keeps them on the wire a while.
     const int reads = maxReads > 0 ? maxReads : 1 + m_nReadRepeats;
-    const auto deadline = m_port.fnTransmitEnd(static_cast<int>(request.size())) +
-                          std::chrono::milliseconds(fnSyncReplyWindowMs(reads));
+    const auto sentEnd = m_port.fnTransmitEnd(static_cast<int>(request.size()));
+    m_schedule.fnNoteRequestSent(sentEnd);
+    const auto deadline = std::min(std::max(sentEnd + std::chrono::milliseconds(fnSyncReplyWindowMs(reads)),
+                                            m_schedule.fnReplyEnd(sentEnd)),
+                                   m_schedule.fnEnd());
     if (owesAny) {
         const int got = fnAwaitOwnAnswer(request, deadline, reply);
         if (got <= 0)
@@ -721,6 +766,12 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
         reply.clear();
         return 0;
     }
+    // Only a whole frame is the station's answer: a time-out (nothing, or part of a frame, which
+    // the reply check has nothing against) says nothing of its pace, nor that it answers.
+    if (whole) {
+        m_schedule.fnNoteOwnAnswer(m_port.fnNow());
+        fnNoteStationHeard(reply);
+    }
     return got;
 }
 
@@ -730,13 +781,13 @@ int CHCT_COMM_BASE::fnSyncExchange(const QByteArray& request, int expected, QByt
 template <class Body> bool CHCT_COMM_BASE::fnTry(std::uint8_t station, Body body) {
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const COpScope op(*this);
-    m_nOpStation = station;
+    fnBeginRequest(station);
     bool ok = false;
     // A try that got an answer (a refusal, a damaged reply) names the failure even when a later
     // try got nothing in time: the drive answered this request. A port that failed says so.
     QString answered;
     bool bAnswered = false;
-    for (int i = 0; i < m_nTries && !ok; ++i) {
+    while (!ok && m_schedule.fnNextTry(m_port.fnNow())) {
         ok = body();
         // A port that failed is not tried again: its failure is the port's, whatever is owed.
         if (!ok && fnLastFailure() == kPortFailed)
@@ -750,7 +801,7 @@ template <class Body> bool CHCT_COMM_BASE::fnTry(std::uint8_t station, Body body
         fnSetLastError(answered);
         fnSetFailureKind(kAnswered);
     }
-    m_silentStations.set(station, !ok && fnLastFailure() == kUnanswered);
+    m_schedule.fnFinish(!ok && fnLastFailure() == kUnanswered);
     return ok;
 }
 
@@ -809,8 +860,11 @@ bool CHCT_COMM_BASE::fnSendCommandChunk(std::uint8_t station, std::uint8_t area,
     }
     std::lock_guard<std::recursive_mutex> g(m_lock);
     const COpScope op(*this);
-    m_nOpStation = station;
-    return _fnRtuDownloadChunk(station, area, index, count, words);
+    fnBeginRequest(station);
+    m_schedule.fnNextTry(m_port.fnNow());
+    const bool ok = _fnRtuDownloadChunk(station, area, index, count, words);
+    m_schedule.fnFinish(!ok && fnLastFailure() == kUnanswered);
+    return ok;
 }
 
 bool CHCT_COMM_BASE::fnUploadChunk(std::uint8_t station, std::uint8_t area, std::uint16_t index, int count,

@@ -14,13 +14,13 @@
 #include "link/OwedAnswers.h"
 #include "link/SerialPort.h"
 #include "link/ThreadTexts.h"
+#include "link/TrySchedule.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
-#include <bitset>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -210,19 +210,23 @@ protected:
     std::uint32_t m_nBytesSent = 0;
 
     int m_nReadRepeats = 3;
-    const int m_nTries = 3;
     unsigned m_nReplyWait = 2100;
     // The tries of a request together wait at least this long for its answer (the request's own
     // reply window and two barrier windows): a drive busy once for a second and a half still has
     // its answer taken.
     int m_nLateAnswerMs = 2000;
+    // The most one request holds the link at the present setting (CTrySchedule::fnBoundMs).
+    int fnRequestBoundMs();
 
     mutable std::recursive_mutex m_lock;
 
 private:
     // Runs a request body up to three times under the link's lock, which the whole request holds
-    // so that no other thread's exchange comes between its tries.
+    // so that no other thread's exchange comes between its tries, as long as its schedule allows
+    // (m_schedule).
     template <class Body> bool fnTry(std::uint8_t station, Body body);
+    // A request begins: its stamp and its schedule.
+    void fnBeginRequest(std::uint8_t station);
     // Writes the request, the gathered bytes of the reply search and the input before it
     // dropped; false with the send text when the write fails.
     bool fnScanSend(const QByteArray& request);
@@ -271,13 +275,15 @@ private:
     int fnBarrierWindowMs() const;
     // How long the line must stay quiet after a barrier's answer before the backlog is over.
     int fnQuietWindowMs() const;
+    // The windows of the schedule at the link's setting.
+    CTrySchedule::CWindows fnScheduleWindows() const;
     COwedAnswers m_owed;
+    // When each try of the request under way begins, waits and gives up; what the stations have
+    // shown of their pace and their silence.
+    CTrySchedule m_schedule;
     // A frame of the drive's own functions has come since the port was set up: barriers of those
     // functions are answered by this peer.
     bool m_bOwnFunctionsAnswered = false;
-    // The stations whose last request got nothing at all from the drive in all its tries, and
-    // that have sent nothing since.
-    std::bitset<256> m_silentStations;
     // The station of the request under way (fnTry).
     std::uint8_t m_nOpStation = 0;
     // What is owed survives a close and an open of the same port: the drive does not know that
@@ -286,8 +292,6 @@ private:
     void fnSaveOwed();
     void fnRestoreOwed();
     QString m_strPortPath;
-    // The request whose try last settled owed answers.
-    std::uint64_t m_nSettledOp = 0;
     std::uint64_t m_nOp = 0; // the request under way (fnTry)
     // Requests so far, in every link of the process: what is owed outlives the link object that
     // sent it (a new link on the same port takes it over), so no two requests share a stamp.

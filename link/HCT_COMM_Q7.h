@@ -9,6 +9,8 @@ public:
     static constexpr int kBaudIndex = 501;
 
     CHCT_COMM_Q7() = default;
+    // The link over another wire than a serial port of its own (a stand-in of the tests).
+    explicit CHCT_COMM_Q7(std::unique_ptr<CSerialPort> port) : CHCT_COMM(std::move(port)) {}
     ~CHCT_COMM_Q7() override;
 
     // The baud index argument is ignored: always 2 Mbit/s.

@@ -117,6 +117,24 @@ bool COwedAnswers::fnChooseBarrier(const QByteArray& request, bool bOwnFunctions
     return true;
 }
 
+bool COwedAnswers::fnTrailingBarrier(const QByteArray& request, QByteArray& barrier) const {
+    const std::uint8_t st = fnFrameStation(request);
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (!stFnSameStation(*it, st))
+            continue;
+        if (!it->barrier || it->presumed)
+            return false;
+        barrier = it->frame;
+        return true;
+    }
+    return false;
+}
+
+void COwedAnswers::fnAdoptBarrier(const QByteArray& barrier) {
+    m_tryBarrier = barrier;
+    m_bBarrierAnswered = false;
+}
+
 void COwedAnswers::fnStartTry() {
     m_tryBarrier.clear();
     m_bBarrierAnswered = false;

@@ -47,8 +47,13 @@ public:
     // settles only part of what is owed, and the line must be seen quiet after it. false when
     // there is none.
     bool fnChooseBarrier(const QByteArray& request, bool bOwnFunctions, QByteArray& barrier) const;
+    // The station's barrier that the try may wait for rather than send another: the station's
+    // latest owed entry, when it is a barrier (its answer settles everything the station owes).
+    bool fnTrailingBarrier(const QByteArray& request, QByteArray& barrier) const;
     // A try begins: no barrier of its own yet.
     void fnStartTry();
+    // The try waits for a barrier sent earlier (fnTrailingBarrier) as its own.
+    void fnAdoptBarrier(const QByteArray& barrier);
     // The try's barrier went out: owed from now on.
     void fnNoteBarrier(const QByteArray& barrier, std::uint64_t op);
 

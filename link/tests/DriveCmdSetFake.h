@@ -29,6 +29,10 @@ public:
     // A request whose log line starts with one of these fails (each entry fails that many times;
     // -1 = always).
     std::map<QString, int> failures;
+    // What an injected failure is: an answer the drive refused or damaged, or (kUnanswered) a
+    // request that got nothing at all.
+    IModbusMaster::EFailure failureKind = IModbusMaster::kAnswered;
+    IModbusMaster::EFailure lastFailure = IModbusMaster::kAnswered;
     QString lastError;
     // Each area write is also kept as its frames' words, for comparing frames.
     std::vector<std::vector<std::uint16_t>> frames;
@@ -47,6 +51,7 @@ public:
                 if (n > 0)
                     --n;
                 lastError = QStringLiteral("link failed: ") + line;
+                lastFailure = failureKind;
                 return true;
             }
         }
@@ -149,6 +154,8 @@ public:
     MOCK_METHOD(bool, fnSetupPort, (int, int, int, int), (override));
 
     CFakeDrive drive;
+
+    EFailure fnLastFailure() const override { return drive.lastFailure; }
 
     CMockLink() {
         using ::testing::_;

@@ -326,6 +326,18 @@ TEST_F(CmdSetTest, BurnWait) {
     EXPECT_LE(clock.fnNowMs() - start, 160) << "one poll past the limit at most";
     EXPECT_GT(drive.log.size(), 5);
     EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0x0504, 1));
+
+    // A read that got nothing at all: the drive has stopped answering, and the wait ends at once,
+    // with the link's text and its kind.
+    drive.failureKind = IModbusMaster::kUnanswered;
+    drive.failures[r(0x0504, 1)] = 1;
+    drive.log.clear();
+    const std::int64_t silentStart = clock.fnNowMs();
+    EXPECT_FALSE(cmd.fnWaitBurnDone());
+    EXPECT_EQ(drive.log, QStringList({r(0x0504, 1)}));
+    EXPECT_EQ(clock.fnNowMs() - silentStart, 10);
+    EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0x0504, 1));
+    EXPECT_TRUE(cmd.fnLastFailureUnanswered());
     fnSetClock(nullptr);
 }
 

@@ -301,12 +301,34 @@ TEST_F(LinkTest, AFailedBlockReadSaysWhichRequestFailedAndWhy) {
             // Nothing of a refused reply is copied.
             EXPECT_EQ(up[0], 7);
             EXPECT_EQ(up[3], 7);
-            // Three tries (after a time-out, each once a barrier has been answered).
-            fnRequestsOnceSeen(3);
+            // Three tries (after a time-out, each once a barrier has been answered); the
+            // simulator may still be logging the last of them.
+            fnWaitUntil([&] { return fnRequestsOf(0xF6) >= 3; });
             EXPECT_EQ(fnRequestsOf(0xF6), 3);
             link.reset();
             m_sim.fnStop();
         }
+    }
+}
+
+TEST_F(LinkTest, AStationSlowerThanTheReplyWindowKeepsTheTriesOfALostRequest) {
+    // The first read is answered after the reply window of the link (50 ms on CN3, 300 ms on
+    // CN4): the station's pace is slower than that window. A block read the drive never answers
+    // still gets its three tries, each waiting half again that pace.
+    for (const bool cn3 : {false, true}) {
+        SCOPED_TRACE(cn3 ? "CN3" : "CN4");
+        fnStartSim({"--connector", cn3 ? "3" : "4", "--late-reply", cn3 ? "0:120" : "0:450", "--fault",
+                    "noreply", "--fault-function", "246"});
+        std::unique_ptr<CHCT_COMM> link(cn3 ? new CHCT_COMM_NORMAL : new CHCT_COMM);
+        ASSERT_EQ(link->fnOpen(kPort, 7, 6), 1);
+        std::uint16_t w = 0;
+        ASSERT_TRUE(link->fnReadRegs(kSt, 0x0300, 1, &w)) << link->fnGetLastError().toStdString();
+        std::uint16_t up[4] = {};
+        EXPECT_FALSE(link->fnUploadChunk(kSt, 1, 0x0102, 4, up));
+        fnWaitUntil([&] { return fnRequestsOf(0xF6) >= 3; });
+        EXPECT_EQ(fnRequestsOf(0xF6), 3);
+        link.reset();
+        m_sim.fnStop();
     }
 }
 

@@ -2,11 +2,14 @@
 // test's own: the link's real exchange code runs over a stand-in wire, so a minute of drive time
 // costs microseconds. The model answers in order, one answer a request, and at random loses a
 // request or an answer, holds its queue (up to 600 s), answers at any pace (up to 2 s an answer),
-// refuses, damages a frame, goes silent for good, shares the bus with a second station, or has
-// its port closed and opened again. On every request the invariant is checked: a word is
+// refuses, damages a frame, stops for a while in the middle of its queue, goes silent for good,
+// shares the bus with a second station, or has its port closed and opened again (in some runs
+// often, mostly by new link objects). On every request the invariant is checked: a word is
 // reported as read only if the drive sent it for that request, and a write is reported done only
-// if the drive took it. A dead drive fails each request within 3 s, and once the drive has
-// answered everything and answers promptly again, the next request goes through.
+// if the drive took it. Every request ends within its bound, a dead drive fails each request
+// within 3 s (and within one barrier window once a request to it got nothing at all), and once
+// the drive has answered everything and answers promptly again, the poller's reads go through.
+// A second kind of run checks the timing alone (see fnRunTiming).
 //
 // MOVIK_OWED_MODEL_SEEDS=N runs N seeds (the long mode); MOVIK_OWED_MODEL_SEED=S replays one, and
 // MOVIK_OWED_MODEL_TRACE=1 prints what went over the wire when.
@@ -15,13 +18,17 @@
 #include "link/ComPortPaths.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
+#include "link/HCT_COMM_Q7.h"
 #include "link/SerialFrames.h"
+#include "link/SerialPort.h"
+#include "link/TrySchedule.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -49,11 +56,20 @@ bool fnTracing() {
 constexpr std::uint8_t kStation = 1;
 constexpr std::uint8_t kOtherStation = 3;
 
-enum class ELink { Cn4, Cn3, Cn3Ascii };
+enum class ELink { Cn4, Cn3, Cn3Ascii, Q7 };
 
 const char* fnLinkName(ELink k) {
-    return k == ELink::Cn4 ? "CN4" : k == ELink::Cn3 ? "CN3" : "CN3 ASCII";
+    return k == ELink::Cn4 ? "CN4" : k == ELink::Cn3 ? "CN3" : k == ELink::Q7 ? "Q7" : "CN3 ASCII";
 }
+
+// What link/README.md states of the link's timing at these rates (921,600 and 460,800 bit/s, and
+// the Q7's 2 Mbit/s): no request holds the link longer than the bound; once a request to a
+// station got nothing at all, each request to it ends within one barrier window until it answers
+// again (a clean-up keeps its whole bound); an operation against a drive that stops answering
+// ends within 5 s of its last answer, its clean-up included.
+constexpr int kBoundMs = 2500;
+constexpr int kSilentBoundMs = 1050;
+constexpr int kDeadOperationMs = 5000;
 
 // Appends big-endian words.
 void fnPutWords(Bytes& b, std::initializer_list<std::uint16_t> words) {
@@ -77,17 +93,22 @@ struct CModelDrive {
     std::uint8_t station = kStation;
     bool ownFunctions = true;
     double pLoseRequest = 0, pLoseAnswer = 0, pRefuse = 0, pDamage = 0;
+    // Now and then the drive stops for a while in the middle of its queue (1-8 s before an answer).
+    double pStall = 0;
     int paceMaxMs = 0;   // the most between two answers
+    int paceMinMs = 0;   // the least between two answers (a steady pace: both the same)
     int answerMinMs = 1; // the least from a request to its answer
     std::vector<std::pair<Clock::time_point, Clock::time_point>> holds;
     Clock::time_point silentFrom = Clock::time_point::max();
     Clock::time_point lastAnswer{};
-    std::uint16_t serial = 0x1000; // every word a read returns is new
+    Clock::time_point lastArrival{}; // the last answer that reached the link's side of the bus
+    std::uint16_t serial = 0x1000;   // every word a read returns is new
     std::vector<CTaken> taken;
 
     void fnPrompt() {
-        pLoseRequest = pLoseAnswer = pRefuse = pDamage = 0;
-        paceMaxMs = 0;
+        pLoseRequest = pLoseAnswer = pRefuse = pDamage = pStall = 0;
+        paceMaxMs = paceMinMs = 0;
+        answerMinMs = 1;
         holds.clear();
         silentFrom = Clock::time_point::max();
     }
@@ -103,6 +124,7 @@ public:
     Clock::time_point m_now = Clock::time_point{} + std::chrono::hours(1);
     std::uint64_t m_op = 0;
     bool m_bFailed = false;         // the port has gone
+    Clock::time_point m_lastRead{}; // the link last read bytes from the bus
     std::int64_t m_charNs = 11'936; // 921,600 bit/s, 11 bits a character
 
     int fnOpen(const QString&) {
@@ -156,6 +178,8 @@ public:
             fnArrive();
         }
         const int k = std::min<int>(n, static_cast<int>(m_input.size()));
+        if (k > 0)
+            m_lastRead = m_now;
         std::copy_n(m_input.begin(), k, static_cast<std::uint8_t*>(data));
         m_input.erase(m_input.begin(), m_input.begin() + k);
         return k;
@@ -168,6 +192,7 @@ public:
         for (;;) {
             fnArrive();
             while (got < n && !m_input.empty()) {
+                m_lastRead = m_now;
                 out[got++] = m_input.front();
                 m_input.pop_front();
             }
@@ -291,7 +316,9 @@ private:
         }
         Bytes f = body;
         simwire::appendCrc16(f);
-        return m_link == ELink::Cn4 ? simwire::wrapCn4(0, f) : f;
+        return m_link == ELink::Cn4  ? simwire::wrapCn4(0, f)
+               : m_link == ELink::Q7 ? simwire::wrapQ7(0, f)
+                                     : f;
     }
 
     // Each drive of the request's station takes it (or loses it) and answers in its turn.
@@ -316,9 +343,12 @@ private:
                 a = {q[0], static_cast<std::uint8_t>(q[1] & 0x80 ? q[1] & 0x7F : q[1] | 0x80), 0x04};
             }
             // The turn of the answer: after the request, the drive's pace and its holds.
-            const int pace = d.paceMaxMs > 0 ? std::uniform_int_distribution<int>(0, d.paceMaxMs)(m_rng) : 0;
+            const int pace =
+                d.paceMaxMs > 0 ? std::uniform_int_distribution<int>(d.paceMinMs, d.paceMaxMs)(m_rng) : 0;
             Clock::time_point when =
                 std::max(at + milliseconds(d.answerMinMs), d.lastAnswer + milliseconds(pace));
+            if (d.pStall > 0 && fnChance() < d.pStall)
+                when += milliseconds(std::uniform_int_distribution<int>(1'000, 8'000)(m_rng));
             for (bool held = true; held;) {
                 held = false;
                 for (const auto& h : d.holds) {
@@ -341,6 +371,7 @@ private:
                 bytes[bytes.size() / 2] ^= 0x5A;
             const Clock::time_point arrives =
                 when + std::chrono::nanoseconds(static_cast<std::int64_t>(bytes.size()) * m_charNs);
+            d.lastArrival = std::max(d.lastArrival, arrives);
             const auto pos =
                 std::upper_bound(m_arrivals.begin(), m_arrivals.end(), arrives,
                                  [](Clock::time_point t0, const auto& e) { return t0 < e.first; });
@@ -404,10 +435,10 @@ int fnProtocolIndex(ELink k) {
 class CModelRun {
 public:
     explicit CModelRun(std::uint64_t seed) : m_seed(seed), m_rng(seed) {
-        const int kind = static_cast<int>(m_rng() % 3);
+        const int kind = static_cast<int>(m_rng() % 4);
         m_kind = static_cast<ELink>(kind);
-        // 921,600 or 460,800 bit/s: the link's windows follow the rate.
-        m_nBaudIndex = m_rng() % 2 == 0 ? 7 : 6;
+        // 921,600 or 460,800 bit/s: the link's windows follow the rate (the Q7 always 2 Mbit/s).
+        m_nBaudIndex = m_kind == ELink::Q7 ? CHCT_COMM_Q7::kBaudIndex : m_rng() % 2 == 0 ? 7 : 6;
         CModelDrive d;
         d.ownFunctions = m_kind != ELink::Cn3Ascii && fnChance() < 0.8;
         fnPickFaults(d);
@@ -423,14 +454,20 @@ public:
         }
         m_bus = std::make_unique<CModelBus>(m_rng, m_kind, m_drives);
         m_wire = m_bus.get();
+        // Now and then the port is closed and opened again often, mostly by a new link object, so
+        // that link objects that made few requests leave answers owed to the next.
+        m_bChurn = fnChance() < 0.15;
         fnNewLink();
     }
 
     std::string fnDescribe() const {
         std::ostringstream s;
         s << "seed " << m_seed << " (replay: MOVIK_OWED_MODEL_SEED=" << m_seed << "), " << fnLinkName(m_kind)
-          << (m_nBaudIndex == 7 ? " 921,600" : " 460,800")
+          << (m_kind == ELink::Q7 ? ""
+              : m_nBaudIndex == 7 ? " 921,600"
+                                  : " 460,800")
           << (m_drives[0].ownFunctions ? "" : ", standard functions only")
+          << (m_bChurn ? ", reopened often" : "")
           << (m_bSecond     ? ", two drives"
               : m_bAskOther ? ", an absent second station"
                             : "");
@@ -458,6 +495,8 @@ private:
         m_link.reset();
         if (m_kind == ELink::Cn4)
             m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::make_unique<CModelPort>(*m_bus));
+        else if (m_kind == ELink::Q7)
+            m_link = std::make_unique<CModelLink<CHCT_COMM_Q7>>(std::make_unique<CModelPort>(*m_bus));
         else
             m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::make_unique<CModelPort>(*m_bus));
     }
@@ -469,6 +508,7 @@ private:
         d.pLoseAnswer = lossy[fnInt(0, 3)];
         d.pRefuse = fnChance() < 0.3 ? 0.05 : 0;
         d.pDamage = fnChance() < 0.3 ? 0.03 : 0;
+        d.pStall = fnChance() < 0.25 ? 0.05 : 0;
         const int paces[] = {0, 0, 50, 320, 600, 2000};
         d.paceMaxMs = paces[fnInt(0, 5)];
         d.answerMinMs = fnInt(1, 30);
@@ -528,10 +568,10 @@ private:
             m_wire->fnIdle(milliseconds(fnChance() < 0.2 ? fnInt(10'000, 200'000) : fnInt(0, 5'000)));
             return;
         }
-        if (pick < 12) {
+        if (pick < (m_bChurn ? 30 : 12)) {
             // The port closed and opened again, by the same link object or by a new one.
             m_link->fnClose(false);
-            if (fnChance() < 0.5)
+            if (fnChance() < (m_bChurn ? 0.8 : 0.5))
                 fnNewLink();
             m_wire->fnIdle(milliseconds(fnInt(0, 3'000)));
             if (m_link->fnOpen(kModelPort, m_nBaudIndex, fnProtocolIndex(m_kind)) != 1)
@@ -540,6 +580,7 @@ private:
         }
         const std::uint8_t st = m_bAskOther && fnChance() < 0.25 ? kOtherStation : kStation;
         const bool own = fnDrive(kStation)->ownFunctions && m_kind != ELink::Cn3Ascii;
+        const bool silentBefore = fnKnownSilent(st);
         const bool dead = fnDead(st);
         const Clock::time_point start = m_wire->m_now;
         std::ostringstream what;
@@ -627,10 +668,33 @@ private:
             fnFail(what.str() + " went through to a drive that answers nothing");
         if (dead && took > 3000)
             fnFail(what.str() + " to a drive that answers nothing took " + std::to_string(took) + " ms");
+        fnCheckTook(what.str(), took, dead && silentBefore);
+        fnNoteAsked(st, start, dead && !ok && m_link->fnLastRequestUnanswered());
     }
 
-    // The drives answer everything they still hold and answer promptly from now on: the next
-    // request goes through.
+    // Whether the station's drive is dead and a request to it got nothing at all, the link
+    // reading nothing since that request began.
+    bool fnKnownSilent(std::uint8_t st) const {
+        const Clock::time_point since = m_silentSince[st];
+        return since != Clock::time_point{} && m_wire->m_lastRead < since;
+    }
+    void fnNoteAsked(std::uint8_t st, Clock::time_point start, bool bGotNothing) {
+        m_silentSince[st] =
+            bGotNothing ? (fnKnownSilent(st) ? m_silentSince[st] : start) : Clock::time_point{};
+    }
+
+    // Every request ends within the bound; a request to a dead drive that has already left a
+    // request with nothing at all, within one barrier window.
+    void fnCheckTook(const std::string& what, long long took, bool bSilent) {
+        if (took > kBoundMs)
+            fnFail(what + " held the link " + std::to_string(took) + " ms");
+        if (bSilent && took > kSilentBoundMs)
+            fnFail(what + " to a drive already known silent took " + std::to_string(took) + " ms");
+    }
+
+    // The drives answer everything they still hold and answer promptly from now on: asked as the
+    // poller asks, the station is read within the window of its last pace and the bound, and
+    // every read after that goes through.
     void fnCheckLive() {
         for (CModelDrive& d : m_drives)
             d.fnPrompt();
@@ -640,31 +704,226 @@ private:
         for (const CModelDrive& d : m_drives)
             drained = std::max(drained, d.lastAnswer);
         m_wire->fnIdle(std::chrono::duration_cast<milliseconds>(drained - m_wire->m_now) + milliseconds(10));
-        m_wire->m_op += 1'000'000;
-        std::uint16_t word = 0;
-        if (!m_link->fnReadRegs(kStation, 0x2000, 1, &word)) {
-            std::string drops;
-            for (const QString& line : m_link->fnGetDropLog())
-                drops += "\n  dropped " + line.toStdString();
-            fnFail("a drive that has answered everything and answers promptly again was not read: " +
-                   m_link->fnGetLastError().toStdString() + drops);
-        } else if (const std::vector<std::uint16_t> got{word};
-                   !fnSent(kStation, fnHead(kStation, 0x03, {0x2000, 1}), &got)) {
-            fnFail("the read after the drive went on reported a word it did not send for it");
+        const Clock::time_point readBy =
+            m_wire->m_now + milliseconds(CTrySchedule::kPaceWindowMaxMs + 2 * kBoundMs);
+        int reads = 0;
+        while (m_failure.empty() && reads < 4) {
+            const bool late = m_wire->m_now > readBy;
+            if (fnPollRead(kStation))
+                ++reads;
+            else if (reads > 0 || late)
+                fnFailNotRead(reads > 0 ? "a read after the drive was read again failed"
+                                        : "a drive that has answered everything and answers promptly "
+                                          "again was not read in time");
+            m_wire->fnIdle(milliseconds(fnInt(100, 800)));
         }
     }
 
+    void fnFailNotRead(const std::string& what) {
+        std::string drops;
+        for (const QString& line : m_link->fnGetDropLog())
+            drops += "\n  dropped " + line.toStdString();
+        fnFail(what + ": " + m_link->fnGetLastError().toStdString() + drops);
+    }
+
+    // One register read as the poller asks: the word checked against what the drive sent for it,
+    // and its time against the bound.
+    bool fnPollRead(std::uint8_t st) {
+        m_wire->m_op += 1;
+        const Clock::time_point start = m_wire->m_now;
+        const bool silentBefore = fnKnownSilent(st);
+        const bool dead = fnDead(st);
+        std::uint16_t word = 0;
+        const bool ok = m_link->fnReadRegs(st, 0x2000, 1, &word);
+        const std::string what =
+            "the read at " + std::to_string(fnMsSinceStart(start)) + " ms to station " + std::to_string(st);
+        const std::vector<std::uint16_t> got{word};
+        if (ok && !fnSent(st, fnHead(st, 0x03, {0x2000, 1}), &got))
+            fnFail(what + " reported a word the drive did not send for it");
+        fnCheckTook(what, std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count(),
+                    dead && silentBefore);
+        fnNoteAsked(st, start, dead && !ok && m_link->fnLastRequestUnanswered());
+        return ok;
+    }
+
+    long long fnMsSinceStart(Clock::time_point t) const {
+        return std::chrono::duration_cast<milliseconds>(t - (Clock::time_point{} + std::chrono::hours(1)))
+            .count();
+    }
+
+public:
+    // The drive's timing alone, asked continuously as the poller asks (a request every 0.1-0.8 s):
+    // it holds and then answers its backlog at a steady pace; or it answers every request a fixed
+    // time late; or it dies somewhere in an operation (the hidden parameters opened, writes, the
+    // clean-up). No losses: each request must end within its bound, and the reads go through as
+    // soon as the drive allows.
+    std::string fnRunTiming() {
+        CHCT_COMM_BASE::stFnForgetOwedAnswers();
+        CComPortPaths::stFnSetPath(kModelPort, QStringLiteral("/model/drive"));
+        CModelDrive& d = m_drives[0];
+        d.fnPrompt();
+        d.answerMinMs = fnInt(1, 30);
+        for (std::size_t i = 1; i < m_drives.size(); ++i)
+            m_drives[i].fnPrompt();
+        if (m_link->fnOpen(kModelPort, m_nBaudIndex, fnProtocolIndex(m_kind)) != 1)
+            return "the link did not open";
+        const Clock::time_point t0 = m_wire->m_now;
+        const auto askSome = [&](Clock::time_point until, const std::function<void(bool)>& each) {
+            while (m_failure.empty() && m_wire->m_now < until) {
+                const std::uint8_t st = m_bAskOther && fnChance() < 0.25 ? kOtherStation : kStation;
+                const bool drained =
+                    m_wire->fnLastArrival() <= m_wire->m_now && d.lastAnswer <= m_wire->m_now;
+                const bool ok = fnPollRead(st);
+                if (st == kStation)
+                    each(ok);
+                // Nothing pending at the drive, and the read before went through: nothing is owed.
+                if (st == kStation && !ok && drained && m_bLastRead && m_bNoBacklogMustRead)
+                    fnFailNotRead("a read with nothing owed by the drive failed");
+                if (st == kStation)
+                    m_bLastRead = ok;
+                m_wire->fnIdle(milliseconds(fnInt(100, 800)));
+            }
+        };
+        switch (m_timing) {
+        case 0: {
+            // A hold, then the backlog answered at a steady pace.
+            const int pace = fnInt(1, 20) * 100;
+            const auto holdEnd =
+                t0 + milliseconds(fnChance() < 0.5 ? fnInt(1'000, 20'000) : fnInt(20'000, 300'000));
+            d.holds.emplace_back(t0, holdEnd);
+            d.paceMinMs = d.paceMaxMs = pace;
+            askSome(holdEnd, [](bool) {});
+            // The backlog at the hold's end, at the pace, then the bound: the reads go through. From
+            // then on a read that fails leaves at most its request and two barriers owed, which
+            // the drive answers at its pace: the reads go on within that and the bound.
+            const Clock::time_point readBy =
+                std::max({d.lastAnswer, holdEnd, m_wire->m_now}) + milliseconds(2 * pace + kBoundMs);
+            const milliseconds readAgainWithin(3 * pace + 2 * kBoundMs);
+            bool read = false;
+            Clock::time_point lastRead = readBy;
+            askSome(readBy + milliseconds(30'000), [&](bool ok) {
+                read = read || ok;
+                if (ok)
+                    lastRead = std::max(lastRead, m_wire->m_now);
+                else if (m_wire->m_now > lastRead + readAgainWithin)
+                    fnFailNotRead(
+                        "no read went through for " +
+                        std::to_string(
+                            std::chrono::duration_cast<milliseconds>(m_wire->m_now - lastRead).count()) +
+                        " ms after the backlog was through (pace " + std::to_string(pace) + " ms)");
+            });
+            if (!read && m_failure.empty())
+                fnFailNotRead("never read after the hold");
+            break;
+        }
+        case 1: {
+            // Every answer a fixed time late: with no backlog, every read goes through.
+            d.answerMinMs = fnInt(1, 20) * 100;
+            m_bNoBacklogMustRead = true;
+            int good = 0;
+            askSome(t0 + milliseconds(60'000), [&](bool ok) { good += ok ? 1 : 0; });
+            if (good == 0 && m_failure.empty())
+                fnFailNotRead("a drive answering " + std::to_string(d.answerMinMs) +
+                              " ms late was never read");
+            break;
+        }
+        default: {
+            // An operation, the drive dying at some point of it.
+            if (fnChance() < 0.5)
+                d.answerMinMs = fnInt(1, 10) * 100;
+            askSome(t0 + milliseconds(fnInt(0, 3'000)), [](bool) {});
+            const int writes = fnInt(2, 30);
+            const Clock::time_point opStart = m_wire->m_now;
+            d.silentFrom = opStart + milliseconds(fnInt(0, 200 * (writes + 4)));
+            fnOperation(writes);
+            const Clock::time_point last = std::max(d.lastArrival, opStart);
+            if (m_wire->m_now >= d.silentFrom && m_wire->m_now - last > milliseconds(kDeadOperationMs) &&
+                m_failure.empty())
+                fnFail(
+                    "an operation against a drive that died ended " +
+                    std::to_string(std::chrono::duration_cast<milliseconds>(m_wire->m_now - last).count()) +
+                    " ms after its last answer");
+            askSome(m_wire->m_now + milliseconds(10'000), [](bool) {});
+            break;
+        }
+        }
+        m_link->fnClose(false);
+        return m_failure;
+    }
+
+    const char* fnTimingName() const {
+        return m_timing == 0   ? "a hold, then a steady pace"
+               : m_timing == 1 ? "a fixed lateness"
+                               : "dies in an operation";
+    }
+
+private:
+    // The hidden parameters opened (two writes), writes, the hidden parameters closed: on a
+    // failure the operation stops and closes them as a clean-up.
+    void fnOperation(int writes) {
+        bool ok = true;
+        const auto write = [&](std::uint16_t reg, std::uint16_t value) {
+            m_wire->m_op += 1;
+            const Clock::time_point start = m_wire->m_now;
+            const bool silentBefore = fnKnownSilent(kStation);
+            const bool dead = fnDead(kStation);
+            const bool done = m_link->fnWriteReg(kStation, reg, value);
+            const std::string what =
+                "the operation's write at " + std::to_string(fnMsSinceStart(start)) + " ms";
+            if (done && !fnSent(kStation, fnHead(kStation, 0x06, {reg, value}), nullptr))
+                fnFail(what + " was reported done, but the drive did not take it");
+            fnCheckTook(what, std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count(),
+                        dead && silentBefore && !m_bCleanUp);
+            fnNoteAsked(kStation, start, dead && !done && m_link->fnLastRequestUnanswered());
+            return done;
+        };
+        ok = write(0x0208, 0x1111) && write(0x0208, 0x2222);
+        for (int i = 0; ok && i < writes; ++i)
+            ok = write(static_cast<std::uint16_t>(0x2100 + i % 4), static_cast<std::uint16_t>(i));
+        if (ok) {
+            write(0x0208, 0);
+            return;
+        }
+        m_bCleanUp = true;
+        m_link->fnSetCleanUp(true);
+        if (write(0x0208, 0))
+            write(0x0208, 0x2222);
+        m_link->fnSetCleanUp(false);
+        m_bCleanUp = false;
+    }
+
+public:
+    void fnPickTiming() {
+        m_timing = fnInt(0, 2);
+        // No losses, refusals nor damage: only the drive's timing.
+        for (CModelDrive& d : m_drives)
+            d.fnPrompt();
+        if (m_bSecond) {
+            // The second drive is absent, so that its silence stands beside a drive that answers.
+            m_drives.pop_back();
+            m_bSecond = false;
+        }
+    }
+
+private:
     std::uint64_t m_seed;
     std::mt19937_64 m_rng;
     ELink m_kind = ELink::Cn4;
     int m_nBaudIndex = 7;
     bool m_bSecond = false;
     bool m_bAskOther = false;
+    bool m_bChurn = false;
     std::vector<CModelDrive> m_drives;
     std::unique_ptr<CModelBus> m_bus;
     CModelBus* m_wire = nullptr;
     std::unique_ptr<CHCT_COMM> m_link;
     std::string m_failure;
+    // The stations whose last request got nothing at all while their drive was dead.
+    std::array<Clock::time_point, 256> m_silentSince{};
+    int m_timing = 0;
+    bool m_bNoBacklogMustRead = false;
+    bool m_bLastRead = false;
+    bool m_bCleanUp = false;
 };
 
 int fnEnvInt(const char* name, int fallback) {
@@ -676,6 +935,9 @@ int fnEnvInt(const char* name, int fallback) {
 
 TEST(OwedModel, NoWordIsReportedThatTheDriveDidNotSendForItsRequest) {
     using namespace owedmodel;
+    // The runs take the short slice once: each exchange's own scope, nested in this one, then asks
+    // the kernel nothing (the model's time costs no system calls).
+    const CReplyWaitScope slice;
     const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
     const int seeds = replay >= 0 ? 1 : fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000);
     const int ops = fnEnvInt("MOVIK_OWED_MODEL_OPS", 120);
@@ -688,6 +950,33 @@ TEST(OwedModel, NoWordIsReportedThatTheDriveDidNotSendForItsRequest) {
         if (!failure.empty()) {
             ++failed;
             ADD_FAILURE() << run.fnDescribe() << ": " << failure;
+            if (failed >= 10)
+                break;
+        }
+    }
+    CComPortPaths::stFnClearOverrides();
+    CHCT_COMM_BASE::stFnForgetOwedAnswers();
+}
+
+// The link's timing against a drive that holds and then answers its backlog at a steady pace,
+// answers every request a fixed time late, or dies in the middle of an operation, asked
+// continuously as the poller asks: every request within its bound, the reads going through as
+// soon as the drive allows, a dead drive's operation ended promptly.
+TEST(OwedModel, EveryRequestEndsWithinItsBoundAndTheReadsGoOnAsTheDriveAllows) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
+    const int seeds = replay >= 0 ? 1 : std::max(1, fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000) / 10);
+    int failed = 0;
+    for (int i = 0; i < seeds; ++i) {
+        const std::uint64_t seed =
+            replay >= 0 ? static_cast<std::uint64_t>(replay) : static_cast<std::uint64_t>(i);
+        CModelRun run(seed);
+        run.fnPickTiming();
+        const std::string failure = run.fnRunTiming();
+        if (!failure.empty()) {
+            ++failed;
+            ADD_FAILURE() << run.fnDescribe() << ", " << run.fnTimingName() << ": " << failure;
             if (failed >= 10)
                 break;
         }

@@ -617,6 +617,35 @@ TEST_F(DownloadTest, ADownloadToADriveThatAnswersNothingFailsPromptly) {
     }
 }
 
+// A drive still burning answers the burn check "not done" twice, then stops answering: the check
+// ends at the first read that got nothing at all, not after its whole limit, and the download
+// says that the drive stopped answering and that its hidden parameters may have been left open.
+TEST_F(DownloadTest, TheBurnCheckEndsAtTheFirstReadADriveThatStoppedAnsweringLeavesUnanswered) {
+    // The download's waits on the fixture's clock: a clean one's, whose first check finds the
+    // burn done.
+    std::int64_t start = m_clock.fnNowMs();
+    const QStringList clean = fnCleanDownloadLog();
+    const std::int64_t cleanMs = m_clock.fnNowMs() - start;
+    const int firstCheck = fnIndexOf(clean, "R 0504");
+    ASSERT_GE(firstCheck, 0);
+    for (const int connector : {4, 3}) {
+        SCOPED_TRACE("CN" + std::to_string(connector));
+        m_ui.m_messages.clear();
+        fnMakeProgram(connector);
+        ASSERT_TRUE(fnStartDrive(connector, {"--burn-never", "--fault", "noreply", "--fault-skip",
+                                             QString::number(firstCheck + 2), "--fault-count", "100000"}));
+        start = m_clock.fnNowMs();
+        EXPECT_FALSE(m_pTm->fnDownload());
+        // Three checks, each after the poll interval, where the clean download made one.
+        EXPECT_EQ(m_clock.fnNowMs() - start, cleanMs + 2 * 200);
+        ASSERT_EQ(m_ui.m_messages.size(), 1);
+        EXPECT_EQ(m_ui.m_messages[0],
+                  QStringLiteral("The drive stopped answering during the download: Download Fail(P5_02 check "
+                                 "error)!\nThe drive's hidden parameters may have been left open."));
+        fnStopDrive();
+    }
+}
+
 // A drive that loses two frames in a row (a request, then the barrier of its next try), or that is
 // busy once for a second and a half, still takes the whole download, on either connector, and is
 // left locked.
