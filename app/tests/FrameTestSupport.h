@@ -84,6 +84,16 @@ protected:
         profile.setValue(QStringLiteral("CHCT_COMM/Station"), QStringLiteral("1"));
         return true;
     }
+    // The link settings that going online opens are refused, and each opening is recorded
+    // (whether it opened in its search mode).
+    QList<bool>& fnRefuseLinkSettings() {
+        m_searches.clear();
+        CMainFrame::stFnSetCommSetDialog([this](QWidget*, CDeviceBase&, bool bSearch, QString&) {
+            m_searches << bSearch;
+            return false;
+        });
+        return m_searches;
+    }
     QAction* fnAction(int id) { return fnFrame().fnGetAction(id); }
     QString fnStatus(int pane) { return fnFrame().fnGetStatusPane(pane)->text(); }
     bool fnOnline() { return CToolbarStatus::stFnGetInstance()->fnIsOnline(); }
@@ -134,6 +144,7 @@ protected:
     QTemporaryDir m_profile;
     CPeerProcess m_sim;
     std::unique_ptr<CMovikApp> m_app;
+    QList<bool> m_searches;
 };
 
 // Pictures of the results, for a person to look at, in the build folder.

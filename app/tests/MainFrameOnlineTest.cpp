@@ -184,11 +184,7 @@ TEST_F(FrameTest, AFailedProbeSearchesFirstAndReportsTheSecondFailure) {
                     QStringLiteral("3"), QStringLiteral("--fault-count"), QStringLiteral("1000")}));
     fnStart();
     fnNewProject();
-    QList<bool> searches;
-    CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
-        searches << bSearch;
-        return false;
-    });
+    QList<bool>& searches = fnRefuseLinkSettings();
     CModalScript script;
     fnCommand(ID_ONLINE);
     EXPECT_EQ(searches, QList<bool>{true});
@@ -1084,11 +1080,7 @@ TEST_F(FrameTest, GoingOnlineToASilentDriveKeepsTheWindowAnswering) {
         ASSERT_TRUE(m_sim.fnPause());
         // The stall takes the device offline by itself.
         ASSERT_TRUE(fnWaitUntil([&] { return !fnOnline(); }));
-        QList<bool> searches;
-        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
-            searches << bSearch;
-            return false;
-        });
+        QList<bool>& searches = fnRefuseLinkSettings();
         CModalScript script;
         // While the probe waits: what the window shows, and a second F5 (once per attempt).
         int attempt = 0;
@@ -1183,11 +1175,7 @@ TEST_F(FrameTest, GoingOnlineKeepsTheWindowAnsweringWhicheverRequestTheDriveStal
             fnStartSim({QStringLiteral("--late-reply"), QStringLiteral("%1:%2").arg(k).arg(kStallMs)}));
         CMainFrame& frame = fnStart();
         fnNewProject();
-        QList<bool> searches;
-        CMainFrame::stFnSetCommSetDialog([&](QWidget*, CDeviceBase&, bool bSearch, QString&) {
-            searches << bSearch;
-            return false;
-        });
+        QList<bool>& searches = fnRefuseLinkSettings();
         CModalScript script;
         bool bPressed = false;
         bool bAsked = false;

@@ -260,6 +260,13 @@ protected:
         return out;
     }
     void closeWhileWaiting(bool bDestroy);
+    // The servo of axis X switched on from the panel; its forward jog button once it takes a press.
+    void servoOnForJog(QPushButton*& fore) {
+        QTest::mouseClick(servo, Qt::LeftButton);
+        ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
+        fore = child<QPushButton>(kJogFore[0]);
+        ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
+    }
     QPushButton* servo = nullptr;
 };
 
@@ -283,10 +290,8 @@ TEST_F(DlgIO_TestStall, AClickOnAStallingDriveLeavesTheWindowAnswering) {
 // release after the press, and the axis stops; the window answers throughout.
 TEST_F(DlgIO_TestStall, AJogReleaseFollowsItsDelayedPressToTheDrive) {
     open("0009");
-    QTest::mouseClick(servo, Qt::LeftButton);
-    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
-    auto* fore = child<QPushButton>(kJogFore[0]);
-    ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
+    QPushButton* fore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(servoOnForJog(fore));
     CGapMeter gaps;
     QTest::mousePress(fore, Qt::LeftButton);
     QTest::mouseRelease(fore, Qt::LeftButton);
@@ -313,10 +318,8 @@ TEST_F(DlgIO_TestStall, DestroyingWhileACommandWaitsForTheDriveEndsCleanly) {
 
 void DlgIO_TestStall::closeWhileWaiting(bool bDestroy) {
     open("0009");
-    QTest::mouseClick(servo, Qt::LeftButton);
-    ASSERT_TRUE(fnWaitUntil([&] { return servo->text() == fnUiString(62718, "Servo On"); }));
-    auto* fore = child<QPushButton>(kJogFore[0]);
-    ASSERT_TRUE(fnWaitUntil([&] { return fore->isEnabled(); }));
+    QPushButton* fore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(servoOnForJog(fore));
     CGapMeter gaps;
     QTest::mousePress(fore, Qt::LeftButton);
     QTest::mouseRelease(fore, Qt::LeftButton);

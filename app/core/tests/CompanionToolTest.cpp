@@ -135,7 +135,9 @@ TEST_F(CompanionTest, TheStartedProgramGetsItsArgumentsAsTheyAre) {
     {
         QFile f(program);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+        // The record appears whole: written beside it, then moved into place.
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1.part'\n"
+                               "mv '%1.part' '%1'\n")
                     .arg(out)
                     .toUtf8());
     }
@@ -144,7 +146,7 @@ TEST_F(CompanionTest, TheStartedProgramGetsItsArgumentsAsTheyAre) {
         .setValue(QStringLiteral("VRKASoft/PATH"), program);
     CCompanionTool tool(CCompanionTool::KIND_DRIVE_TOOL);
     tool.fnLaunch(QStringLiteral("9; rm -rf $HOME"), {});
-    ASSERT_TRUE(fnWaitUntil([&] { return fnRead(out).endsWith(QLatin1Char('\n')); }));
+    ASSERT_TRUE(fnWaitUntil([&] { return QFile::exists(out); }));
     EXPECT_EQ(fnRead(out), QStringLiteral("Exe=Movik\nFun=9; rm -rf $HOME\n"));
     fnStopTool(tool);
 }
