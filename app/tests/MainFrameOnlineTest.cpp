@@ -1466,6 +1466,64 @@ TEST_F(FrameTest, RunAndStopKeepTheWindowAnsweringWhileTheDriveIsSlow) {
     }
 }
 
+// The drive's station on the motion network is written, and read back, off the window's thread: a
+// drive slow to take it leaves the window answering with the busy cursor, and a click on the menu
+// bar meanwhile opens nothing. The outcome's box follows once the drive has answered.
+TEST_F(FrameTest, TheMotionNetworkStationKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // The write of P3-32 and P3-33, which hold the station.
+    const QString stationWrite = QStringLiteral("1003400002");
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("slow:1700"),
+                            QStringLiteral("--fault-match"), stationWrite}));
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    CModalScript script;
+    script.fnClickOk().fnAnswer(QMessageBox::Ok);
+    bool bPressed = false;
+    bool bClicked = false;
+    bool bMenuOpened = false;
+    int notBusy = 0;
+    QElapsedTimer took;
+    CLoopGaps gaps([&] {
+        // While the drive has the write (after the dialog, before the outcome's box).
+        if (!bPressed || QApplication::activeModalWidget() || !script.m_messages.isEmpty() ||
+            !fnSimGot(m_sim, stationWrite))
+            return;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::BusyCursor) {
+            ++notBusy;
+            return;
+        }
+        if (!bClicked) {
+            bClicked = true;
+            took.start();
+            QMenuBar* bar = frame.menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              bar->actionGeometry(bar->actions().constFirst()).center());
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                bMenuOpened = true;
+                popup->close();
+            }
+        }
+    });
+    // Counted from the first tick while the drive has the write.
+    bPressed = true;
+    fnCommand(ID_TWXNET_STATION);
+    bPressed = false;
+    EXPECT_TRUE(bClicked);
+    EXPECT_FALSE(bMenuOpened);
+    EXPECT_GE(took.isValid() ? took.elapsed() : 0, 1400) << "the command did not wait for the drive";
+    EXPECT_LT(gaps.fnLongestMs(), 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(script.m_messages, QStringList{fnLoadString(459)});
+    EXPECT_TRUE(fnSimGot(m_sim, stationWrite));
+    EXPECT_TRUE(fnOnline());
+}
+
 // F5 pressed at the main window while "Communication:0x300 error!" is up, then OK: the box gives
 // the keyboard back to the main window, which is the active window again, so F5 (as the window
 // system delivers it, to the window that has the keyboard) goes online once the drive answers.
