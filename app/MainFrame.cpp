@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -826,11 +827,19 @@ void CMainFrame::_fnSetTwxNetStation(CDeviceBase& device) {
         return;
     QString failure;
     try {
+        // The drive's answers are waited for off this thread (fnAwaitDrive); a failure's text is
+        // the worker's to read (the command set keeps it per thread).
         CDriveCmdSet* pCmd = device.fnGetCmdSet();
-        if (!pCmd->fnSetTwxNetStation(dlg.fnGetSelectedIndex()))
-            failure = pCmd->fnGetLastError();
-        else
-            device.fnSetExtPtr(pCmd->fnReadTwxNetStation());
+        const int selected = dlg.fnGetSelectedIndex();
+        const std::optional<int> station = fnAwaitDrive([pCmd, selected, &failure]() -> std::optional<int> {
+            if (!pCmd->fnSetTwxNetStation(selected)) {
+                failure = pCmd->fnGetLastError();
+                return std::nullopt;
+            }
+            return pCmd->fnReadTwxNetStation();
+        });
+        if (station)
+            device.fnSetExtPtr(*station);
     } catch (const CMsgException& e) {
         failure = e.fnText();
     }

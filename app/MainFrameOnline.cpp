@@ -16,6 +16,7 @@
 #include "assembler/ZqMPServices.h"
 #include "project/DeviceBase.h"
 #include "project/Project.h"
+#include "foundation/DriveWait.h"
 #include "foundation/MsgException.h"
 #include "foundation/Profile.h"
 #include "foundation/ToolbarStatus.h"
@@ -962,11 +963,18 @@ void CMainFrame::fnOnRunStop() {
         return;
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     CDriveCmdSet* pCmd = d->fnGetCmdSet();
+    // The drive's answer is waited for off this thread (fnAwaitDrive); a failure's text is the
+    // worker's to read (the command set keeps it per thread) and reaches the box below.
+    auto runProgram = [pCmd](bool bRun) {
+        fnAwaitDrive([pCmd, bRun] {
+            if (!pCmd->fnRunProgram(bRun))
+                throw CMsgException(pCmd->fnGetLastError());
+        });
+    };
     bool bStarted = false;
     try {
         if (!s->fnIsMonitoring()) {
-            if (!pCmd->fnRunProgram(true))
-                throw CMsgException(pCmd->fnGetLastError());
+            runProgram(true);
             bStarted = true;
             m_bStartedProgram = true;
         } else {
@@ -975,8 +983,12 @@ void CMainFrame::fnOnRunStop() {
                 stThreadSlot::fnStop(stThreadSlot::kMonitorSlot);
                 s->fnSetPolling(false);
             }
-            if (!pCmd->fnRunProgram(false))
-                throw CMsgException(pCmd->fnGetLastError());
+            runProgram(false);
+        }
+        // The poller may have lost the drive while the window waited: its word on why stands.
+        if (!d->fnIsOnline()) {
+            fnUpdateCommands();
+            return;
         }
         COnlineState::stFnSetMonitor(!s->fnIsMonitoring());
         s->fnStopOfflineActivity();

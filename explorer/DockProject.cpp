@@ -12,6 +12,7 @@
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
 #include "link/DriveCmdSet.h"
+#include "foundation/DriveWait.h"
 #include "foundation/MsgException.h"
 #include "pou/PouBase.h"
 #include "project/DeviceBase.h"
@@ -532,8 +533,15 @@ void CDockProject::_fnOnTaskHold(int task) {
     CToolbarStatus* s = CToolbarStatus::stFnGetInstance();
     if (auto* tm = dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()))
         tm->fnRefreshPouViews();
+    // The drive's answers are waited for off the window's thread (fnAwaitDrive); the question
+    // between them is the window's.
     try {
-        const int status = pCmd->fnReadTaskStatus(task);
+        const int status = fnAwaitDrive([pCmd, task] { return pCmd->fnReadTaskStatus(task); });
+        // The poller may have lost the drive meanwhile: its word on why stands.
+        if (!d->fnIsOnline()) {
+            fnUpdateCommandStates();
+            return;
+        }
         bool bHold = !s->m_taskHeld[static_cast<size_t>(task)];
         // A task stopped on an error says which before the question.
         if (status != 0)
@@ -541,7 +549,8 @@ void CDockProject::_fnOnTaskHold(int task) {
                 fnGetUiServices()->fnAskYesNo(fnGetPlcErrorText(static_cast<std::uint16_t>(status & 0xFFFF)) +
                                                   u'\n' + fnUiString(62063, "Hold the Task?"),
                                               true);
-        if (bHold ? pCmd->fnHoldTask(task) : pCmd->fnReleaseTask(task))
+        if (fnAwaitDrive(
+                [pCmd, task, bHold] { return bHold ? pCmd->fnHoldTask(task) : pCmd->fnReleaseTask(task); }))
             s->m_taskHeld[static_cast<size_t>(task)] = bHold && s->m_taskRunning[static_cast<size_t>(task)];
     } catch (const CMsgException& e) {
         fnGetUiServices()->fnMessageBox(e.fnText());
@@ -556,20 +565,33 @@ void CDockProject::_fnOnLamp(int lamp) {
         return;
     // The alarm lamp resets the axis alarm (P0-01 = 0); the servo lamp switches the axis's
     // servo the other way.
-    // A request the drive did not take says why; the lamps show what the drive holds.
+    // A request the drive did not take says why; the lamps show what the drive holds. The drive's
+    // answer is waited for off the window's thread (fnAwaitDrive), where the failure's text is
+    // read: the command set keeps it per thread.
+    QString why;
     if (lamp >= 0 && lamp < 3) {
-        const std::uint16_t zero = 0;
-        if (!pCmd->fnWriteParas(0, 1, 1, &zero, lamp))
-            fnGetUiServices()->fnMessageBox(fnUiString(64216, "The alarm of axis %1 was not reset (%2).")
-                                                .arg(lamp + 1)
-                                                .arg(pCmd->fnGetLastError()));
+        const bool bReset = fnAwaitDrive([pCmd, lamp, &why] {
+            const std::uint16_t zero = 0;
+            if (pCmd->fnWriteParas(0, 1, 1, &zero, lamp))
+                return true;
+            why = pCmd->fnGetLastError();
+            return false;
+        });
+        if (!bReset)
+            fnGetUiServices()->fnMessageBox(
+                fnUiString(64216, "The alarm of axis %1 was not reset (%2).").arg(lamp + 1).arg(why));
     } else if (lamp >= 3 && lamp < 6) {
         const int axis = lamp - 3;
-        if (!pCmd->fnWriteAxisMvBit(!CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)],
-                                    axis))
-            fnGetUiServices()->fnMessageBox(fnUiString(64217, "The servo of axis %1 was not switched (%2).")
-                                                .arg(axis + 1)
-                                                .arg(pCmd->fnGetLastError()));
+        const bool bOn = !CToolbarStatus::stFnGetInstance()->m_servoOn[static_cast<size_t>(axis)];
+        const bool bSwitched = fnAwaitDrive([pCmd, axis, bOn, &why] {
+            if (pCmd->fnWriteAxisMvBit(bOn, axis))
+                return true;
+            why = pCmd->fnGetLastError();
+            return false;
+        });
+        if (!bSwitched)
+            fnGetUiServices()->fnMessageBox(
+                fnUiString(64217, "The servo of axis %1 was not switched (%2).").arg(axis + 1).arg(why));
     }
 }
 
@@ -697,11 +719,18 @@ void CDockProject::fnOnCommand(int id, stNode* pNode) {
             CDeviceBase* d = _fnDevice();
             const int task = id - C::ID_RESET_MAX_SCAN0;
             CDriveCmdSet* pCmd = d && d->fnIsOnline() ? d->fnGetCmdSet() : nullptr;
-            if (pCmd && !pCmd->fnResetTaskMaxScanTime(task))
+            // Waited for off the window's thread (fnAwaitDrive), where the failure's text is read.
+            QString why;
+            if (pCmd && !fnAwaitDrive([pCmd, task, &why] {
+                    if (pCmd->fnResetTaskMaxScanTime(task))
+                        return true;
+                    why = pCmd->fnGetLastError();
+                    return false;
+                }))
                 fnGetUiServices()->fnMessageBox(
                     fnUiString(64218, "The maximum scan time of task %1 was not reset (%2).")
                         .arg(task)
-                        .arg(pCmd->fnGetLastError()));
+                        .arg(why));
         }
         // The tool's mount entry and the function entry's delete are handled and do nothing.
         return;

@@ -1385,6 +1385,145 @@ TEST_F(FrameTest, TheDebugModeSwitchKeepsTheWindowAnsweringWhileTheDriveIsSlow) 
     }
 }
 
+// Run and stop (F9) wait for the drive off the window's thread: a drive slow to take the new run
+// state leaves the window answering, with the busy cursor, and a second F9 meanwhile starts nothing.
+// The program runs or stops once the drive has answered; a refusal reaches its box as before.
+TEST_F(FrameTest, RunAndStopKeepTheWindowAnsweringWhileTheDriveIsSlow) {
+    // P5-01 = 1 runs the program, P5-01 = 0 stops it.
+    const QString runWrite = QStringLiteral("0605020001");
+    const QString stopWrite = QStringLiteral("0605020000");
+    const struct {
+        const char* name;
+        bool bRun;
+        // The drive answers the write late (within the link's patience), or refuses it.
+        bool bRefused;
+    } cases[] = {{"run", true, false}, {"stop", false, false}, {"run refused", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString write = c.bRun ? runWrite : stopWrite;
+        m_app.reset();
+        m_sim.fnStop();
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"),
+                                c.bRefused ? QStringLiteral("exception:4") : QStringLiteral("slow:1800"),
+                                QStringLiteral("--fault-match"), write}));
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        if (!c.bRun) {
+            fnCommand(ID_RUN_STOP);
+            ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+        }
+        const auto fnWrites = [&] {
+            const QStringList requests = fnSimRequests(m_sim);
+            return std::count_if(requests.begin(), requests.end(),
+                                 [&](const QString& r) { return r.startsWith(write); });
+        };
+        CModalScript script;
+        if (c.bRefused)
+            script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
+        bool bPressed = false;
+        bool bPressedAgain = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+            // The user presses F9 again while the drive has the first one's request.
+            if (!c.bRefused && !bPressedAgain && fnSimGot(m_sim, write)) {
+                bPressedAgain = true;
+                QTest::keyClick(frame.windowHandle(), Qt::Key_F9);
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        fnKey(Qt::Key_F9);
+        bPressed = false;
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        frame.fnUpdateCommands();
+        if (c.bRefused) {
+            EXPECT_TRUE(std::any_of(script.m_messages.begin(), script.m_messages.end(), [](const QString& m) {
+                return m.startsWith(fnUiString(62635, "%1 fail!").arg(QLatin1String("501 Run")));
+            })) << script.m_messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+            EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QStringLiteral("STOP"));
+            continue;
+        }
+        EXPECT_TRUE(bPressedAgain);
+        EXPECT_EQ(fnWrites(), 1) << "the second F9 started another run or stop";
+        EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(CToolbarStatus::stFnGetInstance()->fnIsMonitoring(), c.bRun);
+        EXPECT_EQ(fnAction(ID_RUN_STOP)->isChecked(), c.bRun);
+        EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), c.bRun ? QStringLiteral("RUN") : QStringLiteral("STOP"));
+        EXPECT_TRUE(fnOnline());
+    }
+}
+
+// The drive's station on the motion network is written, and read back, off the window's thread: a
+// drive slow to take it leaves the window answering with the busy cursor, and a click on the menu
+// bar meanwhile opens nothing. The outcome's box follows once the drive has answered.
+TEST_F(FrameTest, TheMotionNetworkStationKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // The write of P3-32 and P3-33, which hold the station.
+    const QString stationWrite = QStringLiteral("1003400002");
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--fault"), QStringLiteral("slow:1700"),
+                            QStringLiteral("--fault-match"), stationWrite}));
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    CModalScript script;
+    script.fnClickOk().fnAnswer(QMessageBox::Ok);
+    bool bPressed = false;
+    bool bClicked = false;
+    bool bMenuOpened = false;
+    int notBusy = 0;
+    QElapsedTimer took;
+    CLoopGaps gaps([&] {
+        // While the drive has the write (after the dialog, before the outcome's box).
+        if (!bPressed || QApplication::activeModalWidget() || !script.m_messages.isEmpty() ||
+            !fnSimGot(m_sim, stationWrite))
+            return;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::BusyCursor) {
+            ++notBusy;
+            return;
+        }
+        if (!bClicked) {
+            bClicked = true;
+            took.start();
+            QMenuBar* bar = frame.menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              bar->actionGeometry(bar->actions().constFirst()).center());
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                bMenuOpened = true;
+                popup->close();
+            }
+        }
+    });
+    // Counted from the first tick while the drive has the write.
+    bPressed = true;
+    fnCommand(ID_TWXNET_STATION);
+    bPressed = false;
+    EXPECT_TRUE(bClicked);
+    EXPECT_FALSE(bMenuOpened);
+    EXPECT_GE(took.isValid() ? took.elapsed() : 0, 1400) << "the command did not wait for the drive";
+    EXPECT_LT(gaps.fnLongestMs(), 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(script.m_messages, QStringList{fnLoadString(459)});
+    EXPECT_TRUE(fnSimGot(m_sim, stationWrite));
+    EXPECT_TRUE(fnOnline());
+}
+
 // F5 pressed at the main window while "Communication:0x300 error!" is up, then OK: the box gives
 // the keyboard back to the main window, which is the active window again, so F5 (as the window
 // system delivers it, to the window that has the keyboard) goes online once the drive answers.

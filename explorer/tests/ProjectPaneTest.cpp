@@ -22,9 +22,12 @@
 #include "taskmgr/TaskMgr.h"
 
 #include "app/tests/FrameTestSupport.h"
+#include "app/tests/LoopGaps.h"
 #include "foundation/tests/WaitFor.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -40,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -638,6 +642,132 @@ TEST_F(ProjectPaneTest, CancelOnTheScanProgressStopsTheMotionNetworkScanBetweenS
 
 // A command of the pane that acts on the drive says why when the drive refuses it (an exception
 // reply on every try): a task's maximum scan time reset.
+// The tree's drive commands wait for the drive off the window's thread: a task's button (the task's
+// status, then its hold), an axis's alarm reset and servo switch, the reset of a task's maximum
+// scan time. A drive slow to answer leaves the window answering with the busy cursor, a second
+// press meanwhile starts nothing, and the command ends as it would at once.
+TEST_F(ProjectPaneTest, TheTreesDriveCommandsKeepTheWindowAnsweringWhileTheDriveIsSlow) {
+    enum EPress { TASK_BUTTON, ALARM_LAMP, SERVO_LAMP, RESET_MENU };
+    const struct {
+        const char* name;
+        EPress press;
+        // The request the drive answers late (every one of its kind: the poller reads the task's
+        // status too), and the command's request that goes out once whatever the user presses.
+        const char* slow;
+        const char* once;
+    } cases[] = {
+        // Task 1 stopped on an error: the question comes between its status and its hold.
+        {"a task's status", TASK_BUTTON, "F604650D01", "F505631C010004"},
+        {"a task's hold", TASK_BUTTON, "F505631C010004", "F505631C010004"},
+        // P0-01 = 0 for axis X; the servo-on bit MV0.0.
+        {"an axis's alarm reset", ALARM_LAMP, "1000020001", "1000020001"},
+        {"an axis's servo switch", SERVO_LAMP, "F505030000", "F505030000"},
+        {"task 0's maximum scan time reset", RESET_MENU, "F604670101", "F604670101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pPane = nullptr;
+        m_app.reset();
+        m_sim.fnStop();
+        // Within the link's patience, longer than the bound on the window's gaps.
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--run-state"), QStringLiteral("%1,%1,0").arg(0x1444),
+                                QStringLiteral("--fault"), QStringLiteral("slow:1700"),
+                                QStringLiteral("--fault-match"), QString::fromLatin1(c.slow)}));
+        CDockProject& pane = fnStartWithPane();
+        fnNewProject();
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline());
+        fnCommand(ID_RUN_STOP);
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+        auto* bar = pane.findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        QWidget* target = nullptr;
+        switch (c.press) {
+        case TASK_BUTTON:
+            target = bar->widgetForAction(pane.fnGetTaskButton(1));
+            break;
+        case ALARM_LAMP:
+            target = pane.fnGetLamp(0);
+            break;
+        case SERVO_LAMP:
+            target = pane.fnGetLamp(3);
+            break;
+        case RESET_MENU:
+            break;
+        }
+        if (target) {
+            ASSERT_TRUE(fnWaitUntil([&] {
+                pane.fnUpdateCommandStates();
+                return target->isEnabled();
+            }));
+        }
+        const auto fnSent = [&] {
+            const QStringList requests = m_sim.fnLog(QStringLiteral("REQ"));
+            return std::count_if(requests.begin(), requests.end(), [&](const QString& r) {
+                return r.mid(2).startsWith(QLatin1String(c.once), Qt::CaseInsensitive);
+            });
+        };
+        // The question has the user's cursor; the moment it closes, before the hold's wait, too.
+        bool bAsked = false;
+        CModalScript script;
+        // The motion network's scan, a second after the program started, may come meanwhile.
+        script.m_bPassProgress = true;
+        if (c.press == TASK_BUTTON) {
+            script.fnThen([&](QWidget* w) {
+                bAsked = true;
+                auto* box = qobject_cast<QMessageBox*>(w);
+                ASSERT_NE(box, nullptr);
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            });
+        }
+        bool bPressed = false;
+        bool bPressedAgain = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed)
+                return;
+            if (QApplication::activeModalWidget()) {
+                bAsked = true;
+                return;
+            }
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor) {
+                if (!bAsked)
+                    ++notBusy;
+                return;
+            }
+            // The user presses again while the command waits for the drive.
+            if (target && !bPressedAgain) {
+                bPressedAgain = true;
+                QTest::mouseClick(target, Qt::LeftButton);
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        if (target)
+            QTest::mouseClick(target, Qt::LeftButton);
+        else
+            fnMenuCommand(pane.fnGetModel().m_hTask[0], CProjectTreeCommands::ID_RESET_MAX_SCAN0);
+        bPressed = false;
+        EXPECT_GE(took.elapsed(), 1600) << "the command did not wait for the drive";
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(bPressedAgain, target != nullptr);
+        EXPECT_EQ(fnSent(), 1);
+        EXPECT_EQ(script.fnPending(), 0);
+        // On a loaded machine the late answer may come after the link has given up: the command
+        // then says so in its box, once, and the request still went out once.
+        if (script.m_unexpected.isEmpty()) {
+            EXPECT_TRUE(fnOnline()) << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+        } else {
+            EXPECT_EQ(script.m_unexpected.size(), 1)
+                << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
 TEST_F(ProjectPaneTest, AScanResetTheDriveRefusesSaysWhy) {
     const struct {
         const char* name;
