@@ -107,9 +107,8 @@ enum Form { LOAD, AND, OR };
 
 class CConverter {
 public:
-    CConverter(const CLadder& lad, CNetworkNodes& n, std::vector<tag_Circuit>& circ, stLadConvertContext& ctx,
-               int firstRow)
-        : m_lad(lad), m_n(n), m_circ(circ), m_ctx(ctx), m_firstRow(firstRow),
+    CConverter(CNetworkNodes& n, std::vector<tag_Circuit>& circ, stLadConvertContext& ctx, int firstRow)
+        : m_n(n), m_circ(circ), m_ctx(ctx), m_firstRow(firstRow),
           m_used(static_cast<size_t>(n.rows()) * n.cols(), 0) {}
 
     bool fnBuildTree(std::vector<Block>& top);
@@ -190,7 +189,6 @@ private:
     bool hasConditions(const std::vector<Block>& row) const;
     bool isSingleCondition(const std::vector<Block>& branch) const;
 
-    const CLadder& m_lad;
     CNetworkNodes& m_n;
     std::vector<tag_Circuit>& m_circ;
     stLadConvertContext& m_ctx;
@@ -831,7 +829,7 @@ std::unique_ptr<std::vector<ILInf>> fnLadNetworkToIL(const CLadder& ladder, cons
         return failWith(QStringLiteral("overlapping circuits at row %1 column %2").arg(orow).arg(ocol + 1));
 
     // Block tree and IL nodes.
-    CConverter conv(ladder, nodes, circuits, ctx, firstRow);
+    CConverter conv(nodes, circuits, ctx, firstRow);
     std::vector<Block> top;
     if (!conv.fnBuildTree(top) || !conv.fnCheckCoverage() || !conv.fnEmit(top, pLabel, iLabel) ||
         !conv.fnCheckStack())

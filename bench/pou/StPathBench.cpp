@@ -145,9 +145,11 @@ struct stHost {
     std::map<std::string, var_info> vars;
     std::deque<std::string> names;
     stHost() {
+        // Appended rather than "n" + std::to_string(k): GCC 12 at -O3 (the benchmarks' Release
+        // build) warns falsely (-Wrestrict) on a literal plus a temporary string.
         for (int k = 0; k < kVars; ++k) {
-            add("n" + std::to_string(k), 1);
-            add("b" + std::to_string(k), 0);
+            add(std::string("n").append(std::to_string(k)), 1);
+            add(std::string("b").append(std::to_string(k)), 0);
         }
     }
     void add(const std::string& name, int dt) {
