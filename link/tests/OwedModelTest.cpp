@@ -106,6 +106,9 @@ struct CModelDrive {
     Clock::time_point lastAnswer{};
     Clock::time_point lastArrival{}; // the last answer that reached the link's side of the bus
     std::uint16_t serial = 0x1000;   // every word a read returns is new
+    // The drive loses the next loseLeft requests of this body, whatever its chances.
+    Bytes loseBody;
+    int loseLeft = 0;
     std::vector<CTaken> taken;
 
     void fnPrompt() {
@@ -334,6 +337,10 @@ private:
                 continue;
             if (fnChance() < d.pLoseRequest)
                 continue;
+            if (d.loseLeft > 0 && q == d.loseBody) {
+                --d.loseLeft;
+                continue;
+            }
             CTaken t{m_op, q, false, false, {}};
             Bytes a;
             const bool ok = fnAnswer(d, q, a, t.words);
@@ -1001,6 +1008,48 @@ TEST(OwedModel, EveryRequestEndsWithinItsBoundAndTheReadsGoOnAsTheDriveAllows) {
                 break;
         }
     }
+    CComPortPaths::stFnClearOverrides();
+    CHCT_COMM_BASE::stFnForgetOwedAnswers();
+}
+
+// A drive answering a backlog that outlasts a barrier window: the try waits on while the station
+// answers what it owes, rather than give the backlog its later tries, so the request, lost twice
+// once the backlog is through, still goes through in its bound.
+TEST(OwedModel, ARequestBehindABacklogLongerThanABarrierWindowKeepsItsTriesForTwoLostFrames) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    CHCT_COMM_BASE::stFnForgetOwedAnswers();
+    CComPortPaths::stFnSetPath(kModelPort, QStringLiteral("/model/drive"));
+    std::mt19937_64 rng(1);
+    std::vector<CModelDrive> drives(1);
+    CModelDrive& d = drives[0];
+    // The drive holds its queue while two reads fail, then answers what it holds 200 ms apart.
+    d.paceMinMs = d.paceMaxMs = 200;
+    CModelBus bus(rng, ELink::Cn4, drives);
+    const Clock::time_point t0 = bus.m_now;
+    d.holds.emplace_back(t0, t0 + milliseconds(4'700));
+    CModelLink<CHCT_COMM> link(std::make_unique<CModelPort>(bus));
+    ASSERT_EQ(link.fnOpen(kModelPort, 7, fnProtocolIndex(ELink::Cn4)), 1);
+    std::uint16_t word = 0;
+    for (std::uint64_t op = 1; op <= 2; ++op) {
+        bus.m_op = op;
+        EXPECT_FALSE(link.fnReadRegs(kStation, 0x2000, 1, &word));
+    }
+    bus.fnIdle(std::chrono::duration_cast<milliseconds>(t0 + milliseconds(4'650) - bus.m_now));
+    // The read goes out once the backlog is through, over a barrier window after its first try
+    // began; the drive loses it twice.
+    const Bytes body{kStation, 0x03, 0x20, 0x01, 0x00, 0x01};
+    d.loseBody = body;
+    d.loseLeft = 2;
+    bus.m_op = 3;
+    const Clock::time_point start = bus.m_now;
+    ASSERT_TRUE(link.fnReadRegs(kStation, 0x2001, 1, &word)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(d.loseLeft, 0);
+    EXPECT_LE(bus.m_now - start, milliseconds(kBoundMs));
+    EXPECT_TRUE(std::any_of(d.taken.begin(), d.taken.end(), [&](const CTaken& t) {
+        return t.op == 3 && t.body == body && t.answered && t.words == std::vector<std::uint16_t>{word};
+    }));
+    link.fnClose(false);
     CComPortPaths::stFnClearOverrides();
     CHCT_COMM_BASE::stFnForgetOwedAnswers();
 }
