@@ -5,8 +5,9 @@
 // refuses, damages a frame, stops for a while in the middle of its queue, goes silent for good,
 // shares the bus with a second station, or has its port closed and opened again (in some runs
 // often, mostly by new link objects). On every request the invariant is checked: a word is
-// reported as read only if the drive sent it for that request, and a write is reported done only
-// if the drive took it. Every request ends within its bound, a dead drive fails each request
+// reported as read only if the drive sent it for that request, a write is reported done only if
+// the drive took it, and a failure is put down to the drive's answer (a refusal) only if the drive
+// answered that request. Every request ends within its bound, a dead drive fails each request
 // within 3 s (and within one barrier window once a request to it got nothing at all), and once
 // the drive has answered everything and answers promptly again, the poller's reads go through.
 // A second kind of run checks the timing alone (see fnRunTiming).
@@ -19,6 +20,7 @@
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
 #include "link/HCT_COMM_Q7.h"
+#include "link/ModbusMaster.h"
 #include "link/SerialFrames.h"
 #include "link/SerialPort.h"
 #include "link/TrySchedule.h"
@@ -81,9 +83,10 @@ void fnPutWords(Bytes& b, std::initializer_list<std::uint16_t> words) {
 
 // What the drive did with one request it took.
 struct CTaken {
-    std::uint64_t op = 0; // the test's operation under way when the request was written
-    Bytes body;           // the request without its check
-    bool answered = false;
+    std::uint64_t op = 0;             // the test's operation under way when the request was written
+    Bytes body;                       // the request without its check
+    bool answered = false;            // its words left the drive
+    bool answerSent = false;          // an answer left the drive, words or a refusal
     std::vector<std::uint16_t> words; // the words its answer carried
 };
 
@@ -103,6 +106,9 @@ struct CModelDrive {
     Clock::time_point lastAnswer{};
     Clock::time_point lastArrival{}; // the last answer that reached the link's side of the bus
     std::uint16_t serial = 0x1000;   // every word a read returns is new
+    // The drive loses the next loseLeft requests of this body, whatever its chances.
+    Bytes loseBody;
+    int loseLeft = 0;
     std::vector<CTaken> taken;
 
     void fnPrompt() {
@@ -331,7 +337,11 @@ private:
                 continue;
             if (fnChance() < d.pLoseRequest)
                 continue;
-            CTaken t{m_op, q, false, {}};
+            if (d.loseLeft > 0 && q == d.loseBody) {
+                --d.loseLeft;
+                continue;
+            }
+            CTaken t{m_op, q, false, false, {}};
             Bytes a;
             const bool ok = fnAnswer(d, q, a, t.words);
             if (!ok) {
@@ -363,6 +373,7 @@ private:
                 when + std::chrono::nanoseconds(static_cast<std::int64_t>(fnFrame(a).size()) * m_charNs);
             const bool answered = when < d.silentFrom && fnChance() >= d.pLoseAnswer;
             t.answered = answered && !t.words.empty();
+            t.answerSent = answered;
             d.taken.push_back(t);
             if (!answered)
                 continue;
@@ -541,6 +552,19 @@ private:
         });
     }
 
+    // A request that failed with an answer (a refusal, a reply that does not fit) got it from
+    // the drive for this operation: another request's refusal never passes for its own.
+    void fnCheckAnsweredFailure(const std::string& what, std::uint8_t st, const Bytes& body, bool ok) {
+        if (ok || m_link->fnLastFailure() != IModbusMaster::kAnswered)
+            return;
+        const CModelDrive* d = fnDrive(st);
+        if (!d || std::none_of(d->taken.begin(), d->taken.end(), [&](const CTaken& t) {
+                return t.op == m_wire->m_op && t.body == body && t.answerSent;
+            }))
+            fnFail(what + " failed as answered (" + m_link->fnGetLastError().toStdString() +
+                   "), but the drive sent no answer for it");
+    }
+
     void fnFail(const std::string& what) {
         if (m_failure.empty())
             m_failure = what;
@@ -663,6 +687,7 @@ private:
         if (ok && !fnSent(st, body, bReads ? &words : nullptr))
             fnFail(what.str() + (bReads ? " reported words the drive did not send for it"
                                         : " reported done, but the drive did not take it"));
+        fnCheckAnsweredFailure(what.str(), st, body, ok);
         const auto took = std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count();
         if (dead && ok)
             fnFail(what.str() + " went through to a drive that answers nothing");
@@ -740,6 +765,7 @@ private:
         const std::vector<std::uint16_t> got{word};
         if (ok && !fnSent(st, fnHead(st, 0x03, {0x2000, 1}), &got))
             fnFail(what + " reported a word the drive did not send for it");
+        fnCheckAnsweredFailure(what, st, fnHead(st, 0x03, {0x2000, 1}), ok);
         fnCheckTook(what, std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count(),
                     dead && silentBefore);
         fnNoteAsked(st, start, dead && !ok && m_link->fnLastRequestUnanswered());
@@ -872,6 +898,7 @@ private:
                 "the operation's write at " + std::to_string(fnMsSinceStart(start)) + " ms";
             if (done && !fnSent(kStation, fnHead(kStation, 0x06, {reg, value}), nullptr))
                 fnFail(what + " was reported done, but the drive did not take it");
+            fnCheckAnsweredFailure(what, kStation, fnHead(kStation, 0x06, {reg, value}), done);
             fnCheckTook(what, std::chrono::duration_cast<milliseconds>(m_wire->m_now - start).count(),
                         dead && silentBefore && !m_bCleanUp);
             fnNoteAsked(kStation, start, dead && !done && m_link->fnLastRequestUnanswered());
@@ -981,6 +1008,48 @@ TEST(OwedModel, EveryRequestEndsWithinItsBoundAndTheReadsGoOnAsTheDriveAllows) {
                 break;
         }
     }
+    CComPortPaths::stFnClearOverrides();
+    CHCT_COMM_BASE::stFnForgetOwedAnswers();
+}
+
+// A drive answering a backlog that outlasts a barrier window: the try waits on while the station
+// answers what it owes, rather than give the backlog its later tries, so the request, lost twice
+// once the backlog is through, still goes through in its bound.
+TEST(OwedModel, ARequestBehindABacklogLongerThanABarrierWindowKeepsItsTriesForTwoLostFrames) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    CHCT_COMM_BASE::stFnForgetOwedAnswers();
+    CComPortPaths::stFnSetPath(kModelPort, QStringLiteral("/model/drive"));
+    std::mt19937_64 rng(1);
+    std::vector<CModelDrive> drives(1);
+    CModelDrive& d = drives[0];
+    // The drive holds its queue while two reads fail, then answers what it holds 200 ms apart.
+    d.paceMinMs = d.paceMaxMs = 200;
+    CModelBus bus(rng, ELink::Cn4, drives);
+    const Clock::time_point t0 = bus.m_now;
+    d.holds.emplace_back(t0, t0 + milliseconds(4'700));
+    CModelLink<CHCT_COMM> link(std::make_unique<CModelPort>(bus));
+    ASSERT_EQ(link.fnOpen(kModelPort, 7, fnProtocolIndex(ELink::Cn4)), 1);
+    std::uint16_t word = 0;
+    for (std::uint64_t op = 1; op <= 2; ++op) {
+        bus.m_op = op;
+        EXPECT_FALSE(link.fnReadRegs(kStation, 0x2000, 1, &word));
+    }
+    bus.fnIdle(std::chrono::duration_cast<milliseconds>(t0 + milliseconds(4'650) - bus.m_now));
+    // The read goes out once the backlog is through, over a barrier window after its first try
+    // began; the drive loses it twice.
+    const Bytes body{kStation, 0x03, 0x20, 0x01, 0x00, 0x01};
+    d.loseBody = body;
+    d.loseLeft = 2;
+    bus.m_op = 3;
+    const Clock::time_point start = bus.m_now;
+    ASSERT_TRUE(link.fnReadRegs(kStation, 0x2001, 1, &word)) << link.fnGetLastError().toStdString();
+    EXPECT_EQ(d.loseLeft, 0);
+    EXPECT_LE(bus.m_now - start, milliseconds(kBoundMs));
+    EXPECT_TRUE(std::any_of(d.taken.begin(), d.taken.end(), [&](const CTaken& t) {
+        return t.op == 3 && t.body == body && t.answered && t.words == std::vector<std::uint16_t>{word};
+    }));
+    link.fnClose(false);
     CComPortPaths::stFnClearOverrides();
     CHCT_COMM_BASE::stFnForgetOwedAnswers();
 }
