@@ -65,7 +65,10 @@ int CTrySchedule::fnPaceWindowMs() const {
 
 bool CTrySchedule::fnWaitForLastBarrier(TimePoint now) const {
     const CStation& s = m_stations[m_station];
-    if (!s.barrierSent)
+    // A station that left its last request with nothing at all is not known to be answering
+    // anything: its last barrier may never come (lost, or answered while the port was closed),
+    // and the one try such a request has sends a barrier of its own.
+    if (!s.barrierSent || s.silent)
         return false;
     const auto window = Ms(fnPaceWindowMs());
     // A later try of a request waits only when the station has answered since that barrier went
