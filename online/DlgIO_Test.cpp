@@ -221,7 +221,8 @@ void CDlgIO_Test::_fnBuild() {
     auto* head = new QHBoxLayout;
     head->addWidget(_fnAdd(new QComboBox, ID_AXIS_COMBO));
     head->addWidget(_fnAdd(new QPushButton, IoTest::ID_ONLINE));
-    head->addStretch();
+    // Beside the Online button: says when the panel stopped reading the drive.
+    head->addWidget(_fnAdd(new QLabel, ID_POLL_NOTICE), 1);
     frameLayout->addLayout(head, 0, 0, 1, 2);
 
     auto* tune = new QGroupBox(fnUiString(61245, "增益計算"));
