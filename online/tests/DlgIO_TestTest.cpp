@@ -333,6 +333,10 @@ TEST_F(DlgIO_TestStall, AfterAStallDuringAJogTheServoButtonSwitchesTheServoOff) 
     EXPECT_FALSE(notice->text().contains('\n')) << notice->text().toStdString();
     EXPECT_TRUE(notice->text().contains(child<QPushButton>(IoTest::ID_ONLINE)->text()))
         << notice->text().toStdString();
+    // The servo captions drop with the lamps: no button shows a state the panel no longer reads,
+    // and a click on any of them switches off.
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(child<QPushButton>(kServoButton[a])->text().toStdString(), "") << a;
     // The release stops the axis.
     QTest::mouseRelease(fore, Qt::LeftButton);
     ASSERT_TRUE(fnWaitUntil([&] { return !model.fnCommandsBusy() && dv0Writes().endsWith("0001"); }));
