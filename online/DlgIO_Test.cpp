@@ -498,11 +498,9 @@ void CDlgIO_Test::fnSync() {
             if (check->isChecked() != c.bChecked)
                 check->setChecked(c.bChecked);
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            // A servo button's caption is the servo's state as read, empty while unknown (a click
-            // then switches off); other buttons keep their own caption until the model gives one.
-            const bool bServo = std::find(std::begin(kServoButton), std::end(kServoButton), it.key()) !=
-                                std::end(kServoButton);
-            if ((bServo || !c.strText.isEmpty()) && b->text() != c.strText)
+            // An empty caption the model gives is shown too: a servo button's caption is the state
+            // read, and a click on one without it switches off.
+            if (c.bTextSet && b->text() != c.strText)
                 b->setText(c.strText);
             const QString style = c.backColor == stPanelControl::kNoColor
                                       ? QString()
