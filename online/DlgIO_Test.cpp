@@ -221,7 +221,8 @@ void CDlgIO_Test::_fnBuild() {
     auto* head = new QHBoxLayout;
     head->addWidget(_fnAdd(new QComboBox, ID_AXIS_COMBO));
     head->addWidget(_fnAdd(new QPushButton, IoTest::ID_ONLINE));
-    head->addStretch();
+    // Beside the Online button: says when the panel stopped reading the drive.
+    head->addWidget(_fnAdd(new QLabel, ID_POLL_NOTICE), 1);
     frameLayout->addLayout(head, 0, 0, 1, 2);
 
     auto* tune = new QGroupBox(fnUiString(61245, "增益計算"));
@@ -497,7 +498,9 @@ void CDlgIO_Test::fnSync() {
             if (check->isChecked() != c.bChecked)
                 check->setChecked(c.bChecked);
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-            if (!c.strText.isEmpty() && b->text() != c.strText)
+            // An empty caption the model gives is shown too: a servo button's caption is the state
+            // read, and a click on one without it switches off.
+            if (c.bTextSet && b->text() != c.strText)
                 b->setText(c.strText);
             const QString style = c.backColor == stPanelControl::kNoColor
                                       ? QString()

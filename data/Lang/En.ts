@@ -5788,5 +5788,9 @@ Down Counter: CD0~CD%2</translation>
         <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
         <translation>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</translation>
     </message>
+    <message id="64440">
+        <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
+        <translation>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</translation>
+    </message>
 </context>
 </TS>

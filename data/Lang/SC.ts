@@ -5788,5 +5788,9 @@ Down Counter: CD0~CD%2</source>
         <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
         <translation>另一个程序取用了 COM%1 (%2)。Movik 已离线; 显示的数值是最后读到的, 不是当前的值。</translation>
     </message>
+    <message id="64440">
+        <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
+        <translation>面板已停止读取驱动器 (%1): 按面板的“%2”按钮可继续读取。</translation>
+    </message>
 </context>
 </TS>

@@ -5788,5 +5788,9 @@ Down Counter: CD0~CD%2</source>
         <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
         <translation>另一個程式取用了 COM%1 (%2)。Movik 已離線; 顯示的數值是最後讀到的, 不是目前的值。</translation>
     </message>
+    <message id="64440">
+        <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
+        <translation>面板已停止讀取驅動器 (%1): 按面板的「%2」按鈕可繼續讀取。</translation>
+    </message>
 </context>
 </TS>

@@ -79,6 +79,9 @@ enum E_ID : int {
     ID_WRITE_PARAS = 1429,
     ID_COPY_PARAS = 1428,
     ID_TAKE_INERTIA = 1424,
+
+    // The panel's line beside the Online button: says when the panel stopped reading the drive.
+    ID_POLL_NOTICE = 1510,
 };
 
 // Jog speed edits, servo buttons, reverse boxes, alarm resets and texts, jog buttons by axis.

@@ -290,6 +290,49 @@ void CIoTestModel::fnSetWorkerState(int state) {
         m_nState = state;
     }
     m_stateChanged.notify_all();
+    if (state == STATE_POLL) {
+        {
+            std::lock_guard<std::mutex> lock(m_dataLock);
+            m_bStopped = false;
+            m_strStopWhy.clear();
+        }
+        _fnShowStopped();
+    }
+}
+
+void CIoTestModel::_fnStopped(const QString& why) {
+    std::lock_guard<std::mutex> lock(m_dataLock);
+    if (m_bStopped)
+        return;
+    m_bStopped = true;
+    m_strStopWhy = why;
+}
+
+void CIoTestModel::_fnShowStopped() {
+    bool bStopped = false;
+    QString why;
+    {
+        std::lock_guard<std::mutex> lock(m_dataLock);
+        bStopped = m_bStopped;
+        why = m_strStopWhy;
+    }
+    // One line: the link's reason without the request and reply it may list below it. The button
+    // is named as it reads now (Online or Offline): it is the one that reads again.
+    m_controls.fnSetText(
+        ID_POLL_NOTICE,
+        bStopped ? fnUiString(64440, "The panel has stopped reading the drive (%1): its \"%2\" "
+                                     "button resumes reading.")
+                       .arg(why.section(QLatin1Char('\n'), 0, 0).trimmed(), m_controls.fnText(ID_ONLINE))
+                 : QString());
+    m_controls.fnSetTextColor(ID_POLL_NOTICE, kRed);
+}
+
+void CIoTestModel::_fnPostPark(std::intptr_t w, const QString& why) {
+    {
+        std::lock_guard<std::mutex> lock(m_dataLock);
+        m_strParkWhy = why;
+    }
+    _fnPost(WM_IO_PARK, w);
 }
 
 void CIoTestModel::fnStopWorker() {
@@ -341,9 +384,17 @@ void CIoTestModel::fnPollCycle() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd) {
-        _fnPost(WM_IO_PARK, kLinkLost);
+        _fnPostPark(kLinkLost, fnUiString(62709, "the drive is offline"));
         return;
     }
+    // A failed cycle parks the worker; the message does the parking on the panel's thread, but the
+    // worker must not poll a failing drive meanwhile.
+    auto failed = [&](const QString& why) {
+        _fnPostPark(kLinkLost, why);
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        if (m_nState == STATE_POLL)
+            m_nState = STATE_PARK;
+    };
     try {
         std::array<std::array<bool, 6>, 3> inputs{};
         for (int a = 0; a < 3; ++a) {
@@ -415,13 +466,12 @@ void CIoTestModel::fnPollCycle() {
             }
         }
         _fnPost(WM_IO_CYCLE);
+    } catch (const CMsgException& e) {
+        failed(e.fnText());
+    } catch (const std::exception& e) {
+        failed(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        _fnPost(WM_IO_PARK, kLinkLost);
-        // A parked worker stops after this cycle; the message does the parking on the panel's
-        // thread, but the worker must not poll a failing drive meanwhile.
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        if (m_nState == STATE_POLL)
-            m_nState = STATE_PARK;
+        failed(pCmd->fnGetLastError());
     }
 }
 
@@ -446,8 +496,17 @@ void CIoTestModel::fnOnMessage(int msg, std::intptr_t wParam, std::intptr_t lPar
         break;
     }
     case WM_IO_PARK:
-        if (m_nState != STATE_END)
+        if (m_nState != STATE_END) {
             fnSetWorkerState(STATE_PARK);
+            // The user sees that the panel no longer reads the drive, why, and what reads it again.
+            QString why;
+            {
+                std::lock_guard<std::mutex> lock(m_dataLock);
+                why = m_strParkWhy;
+            }
+            _fnStopped(why);
+            _fnShowStopped();
+        }
         // The poller lost the drive: nothing the panel shows of it is current any more, and what
         // the user asked of it and has not started yet is not sent.
         if (wParam == kLinkLost) {
@@ -482,8 +541,6 @@ void CIoTestModel::_fnDropLiveState() {
         for (int n = 0; n < 3; ++n)
             _fnSetButtonColors(fnOutputButton(a, n), false);
     }
-    // Nothing acts on a drive that does not answer: the controls wait for the Online button.
-    _fnEnableControls();
 }
 
 void CIoTestModel::_fnRefreshAxis() {
@@ -606,10 +663,13 @@ void CIoTestModel::fnOnTick() {
 
 void CIoTestModel::fnOnTimer() {
     const bool bOnline = m_pHost && m_pHost->fnIsOnline();
-    if (!bOnline && m_nState != STATE_END)
+    if (!bOnline && m_nState != STATE_END) {
         fnSetWorkerState(STATE_PARK);
+        _fnStopped(fnUiString(62709, "the drive is offline"));
+    }
     m_controls.fnSetText(ID_ONLINE, bOnline ? fnUiString(62721, "Online") : fnUiString(60463, "Offline"));
     _fnSetButtonColors(ID_ONLINE, bOnline);
+    _fnShowStopped();
     // Offline the lamps show nothing of the drive, as after a lost drive.
     if (!bOnline && !m_bLinkLost)
         _fnDropLiveState();
@@ -617,8 +677,9 @@ void CIoTestModel::fnOnTimer() {
 }
 
 void CIoTestModel::_fnEnableControls() {
-    // A drive that stopped answering counts as offline until the Online button polls it again.
-    const bool bOnline = m_pHost && m_pHost->fnIsOnline() && !m_bLinkLost;
+    // A parked poller (a drive that stopped answering a while) takes no control away while the
+    // device is online: the servo switched on from here must stay switchable off from here.
+    const bool bOnline = m_pHost && m_pHost->fnIsOnline();
     const stAxisMonitor sel = fnAxisRecord(m_nAxis);
     for (int a = 0; a < 3; ++a) {
         m_controls.fnEnable(kServoButton[a], bOnline);
@@ -793,7 +854,7 @@ void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
 void CIoTestModel::fnAlarmReset(int axis) {
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd || !pCmd->fnWritePara(0, 1, 0, axis))
-        _fnPost(WM_IO_PARK);
+        _fnPostPark(0, pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline"));
 }
 
 bool CIoTestModel::_fnWriteForceCode(int axis, bool bOn) {
@@ -842,7 +903,7 @@ void CIoTestModel::fnForceOutputs(bool bChecked) {
 }
 
 void CIoTestModel::_fnEnableOutputs() {
-    const bool bOnline = m_pHost && m_pHost->fnIsOnline() && !m_bLinkLost;
+    const bool bOnline = m_pHost && m_pHost->fnIsOnline();
     for (int a = 0; a < 3; ++a)
         for (int n = 0; n < 3; ++n)
             m_controls.fnEnable(fnOutputButton(a, n), bOnline && m_forced[static_cast<std::size_t>(a)]);
@@ -923,7 +984,7 @@ bool CIoTestModel::fnJogLoad() {
         m_controls.fnSetText(ID_SCURVE, QString::number(s));
     bOk = bOk && pCmd->fnReadDevValue(fnDv(1 + a), nullptr, kInt, &speed, 1);
     if (!bOk) {
-        _fnPost(WM_IO_PARK);
+        _fnPostPark(0, pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline"));
         return false;
     }
     m_controls.fnSetText(ID_JOG_SPEED, QString::number(speed));
@@ -1108,9 +1169,12 @@ void CIoTestModel::fnOnlineButton() {
     m_pHost->fnSwitchOnline();
     const bool bOnline = m_pHost->fnIsOnline();
     fnSetWorkerState(bOnline ? STATE_POLL : STATE_PARK);
-    if (bOnline)
+    if (bOnline) {
         m_bLinkLost = false;
-    else
+    } else {
+        _fnStopped(fnUiString(62709, "the drive is offline"));
         _fnDropLiveState();
+    }
+    _fnShowStopped();
     _fnEnableControls();
 }

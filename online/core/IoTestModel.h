@@ -194,6 +194,13 @@ private:
     void _fnMessage(const QString& text);
     bool _fnAsk(const QString& text);
     void _fnPost(int msg, std::intptr_t w = 0, std::intptr_t l = 0);
+    // Parks the poller through its message, why it stopped in the link's words.
+    void _fnPostPark(std::intptr_t w, const QString& why);
+    // The poller stopped reading the drive (kept is an earlier reason when it had stopped already).
+    void _fnStopped(const QString& why);
+    // The panel's line: why it stopped reading the drive and which button reads it again; empty
+    // while the poller runs.
+    void _fnShowStopped();
     void _fnWorkerLoop();
     void _fnCommandLoop();
     void _fnInitFields();
@@ -201,10 +208,11 @@ private:
     void _fnShowAlarm(int axis, int code);
     void _fnRefreshAxis();
     // The drive stopped answering (or the panel went offline): the lamps and the servo and output
-    // buttons drop to the look they have before anything was read, and the controls that act on
-    // the drive are disabled until a poll cycle reads the drive again.
+    // buttons drop to the look they have before anything was read, until a poll cycle reads the
+    // drive again.
     void _fnDropLiveState();
-    // Enables the controls by the online state, the servo and the test of the axes.
+    // Enables the controls by the online state, the servo and the test of the axes (as last read):
+    // a parked poller takes none away, so that a servo can always be switched off.
     void _fnEnableControls();
     void _fnBindSelectedJog();
     bool _fnWriteBool(const QString& operand, bool bValue);
@@ -249,6 +257,12 @@ private:
     bool m_bLampsShown = false;
     // The poller lost the drive, or the panel saw it offline; cleared by a cycle that read it all.
     std::atomic<bool> m_bLinkLost{false};
+    // The poller was stopped (by a failed access or offline) and has not been resumed; why, in the
+    // link's words, for the panel's line. Under m_dataLock.
+    bool m_bStopped = false;
+    QString m_strStopWhy;
+    // Why the last park message was posted (the poller or a command may post it).
+    QString m_strParkWhy;
     bool m_bAxisShown = false;
     static std::array<std::int16_t, 3> s_lastAlarm;
 

@@ -20,6 +20,8 @@ constexpr PanelRgb fnPanelRgb(int r, int g, int b) {
 
 struct stPanelControl {
     QString strText;
+    // The rules gave the control its text, empty or not; until then a button keeps its own caption.
+    bool bTextSet = false;
     bool bChecked = false;
     int nSel = -1;
     QStringList items;
@@ -46,7 +48,10 @@ public:
     }
     QString fnText(int id) const { return fnGet(id).strText; }
     void fnSetText(int id, const QString& text) {
-        fnEdit(id, [&](stPanelControl& c) { c.strText = text; });
+        fnEdit(id, [&](stPanelControl& c) {
+            c.strText = text;
+            c.bTextSet = true;
+        });
     }
     bool fnChecked(int id) const { return fnGet(id).bChecked; }
     void fnSetCheck(int id, bool b) {

@@ -232,6 +232,10 @@ protected:
     void open(const char* value) {
         start({"--fault", QStringLiteral("slow:%1").arg(kStallMs), "--fault-match",
                QStringLiteral("F505010000%1").arg(QLatin1String(value))});
+        openPanel();
+    }
+    // The panel open on the started drive, its servo button captioned.
+    void openPanel() {
         dialog = std::make_unique<CDlgIO_Test>(&drive.device, &host);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -302,6 +306,60 @@ TEST_F(DlgIO_TestStall, AJogReleaseFollowsItsDelayedPressToTheDrive) {
     expectStallBox("The jog of axis X could not be started");
     ui.messages.clear();
     dialog->reject();
+}
+
+// A drive that stops answering for a while during a jog: the poller parks and the panel says so in
+// its line, naming its Online button. The servo button of the jogged axis stays enabled (the timer
+// enables it while the device is online), and once the drive answers again a click switches the
+// servo off in the drive, the poller still parked.
+TEST_F(DlgIO_TestStall, AfterAStallDuringAJogTheServoButtonSwitchesTheServoOff) {
+    start();
+    openPanel();
+    QPushButton* fore = nullptr;
+    ASSERT_NO_FATAL_FAILURE(servoOnForJog(fore));
+    auto* notice = child<QLabel>(ID_POLL_NOTICE);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().isEmpty());
+    QTest::mousePress(fore, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return dv0Writes().contains("0009"); }));
+    // The drive stops while the axis jogs: the poller's reads fail and it parks.
+    ASSERT_TRUE(drive.sim.fnPause());
+    CIoTestModel& model = dialog->fnModel();
+    const bool bParked = fnWaitUntil(
+        [&] { return model.fnWorkerState() == CIoTestModel::STATE_PARK && !notice->text().isEmpty(); });
+    drive.sim.fnResume();
+    ASSERT_TRUE(bParked);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->text().contains('\n')) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(child<QPushButton>(IoTest::ID_ONLINE)->text()))
+        << notice->text().toStdString();
+    // The servo captions drop with the lamps: no button shows a state the panel no longer reads,
+    // and a click on any of them switches off.
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(child<QPushButton>(kServoButton[a])->text().toStdString(), "") << a;
+    // The release stops the axis.
+    QTest::mouseRelease(fore, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return !model.fnCommandsBusy() && dv0Writes().endsWith("0001"); }));
+    ASSERT_TRUE(drive.cmd.fnIsServoOn(0));
+    // The timer has run since: the servo button is as it enables it.
+    auto* timer = dialog->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy tick(timer, &QTimer::timeout);
+    ASSERT_TRUE(tick.wait(5000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(servo->isEnabled());
+    QTest::mouseClick(servo, Qt::LeftButton);
+    ASSERT_TRUE(fnWaitUntil([&] { return dv0Writes().endsWith("0000") && !model.fnCommandsBusy(); }));
+    EXPECT_EQ(dv0(), 0);
+    EXPECT_FALSE(drive.cmd.fnIsServoOn(0));
+    EXPECT_FALSE(model.fnServoOnByPanel(0));
+    // The poller is still parked and its line still says so.
+    EXPECT_EQ(model.fnWorkerState(), CIoTestModel::STATE_PARK);
+    EXPECT_FALSE(notice->text().isEmpty());
+    fnSaveShot(dialog.get(), "commissioning-panel-stopped-reading");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('|').toStdString();
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // The panel closed while a command waits for the drive: it closes once the drive has answered (the

@@ -731,10 +731,13 @@ TEST_F(IoTestSim, RefusedOutputForceSaysWhatTheDriveAnswered) {
     EXPECT_EQ(sim->drive.fnReg(0x040C), 2);
 }
 
-// A drive that stops answering while the panel polls: the servo and output buttons are disabled
-// (the timer does not enable them again while the panel is still online), the input lamps go
-// off and the buttons lose their on-colours; a cycle that reads the drive again brings them back.
-TEST_F(IoTestSim, ALostDriveDisablesTheButtonsAndDropsTheLamps) {
+// A drive that stops answering while the panel polls: the poller parks, the input lamps go off and
+// the buttons lose their on-colours until a cycle reads the drive again, and the panel's line says
+// that it stopped reading the drive (in the link's words) and that its Online button reads it
+// again. The controls stay as the timer enables them while the device is online, so the servo the
+// panel switched on can be switched off with the poller still parked; the Online button resumes
+// the poller and clears the line.
+TEST_F(IoTestSim, ALostDriveDropsTheLampsButLeavesTheServoSwitchable) {
     // Output DO1 of axis X is on (P4-09).
     start({"--reg", "0x0412=1"});
     ASSERT_TRUE(sim->fnOpen());
@@ -749,50 +752,75 @@ TEST_F(IoTestSim, ALostDriveDisablesTheButtonsAndDropsTheLamps) {
     ASSERT_TRUE(c().fnVisible(fnOnLamp(0, 2)));
     ASSERT_EQ(c().fnGet(fnOutputButton(0, 0)).backColor, CIoTestModel::kOnBack);
     ASSERT_EQ(c().fnGet(kServoButton[0]).backColor, CIoTestModel::kOnBack);
-    ASSERT_TRUE(c().fnEnabled(kServoButton[0]));
-    ASSERT_TRUE(c().fnEnabled(fnOutputButton(0, 0)));
+    ASSERT_TRUE(c().fnText(ID_POLL_NOTICE).isEmpty());
 
     // The port goes away under the panel; the panel is still online as far as the frame knows.
     sim->drive.link.fnClose(false);
     sim->fnPoll();
     EXPECT_TRUE(panel().fnIsLinkLost());
+    EXPECT_EQ(panel().fnWorkerState(), CIoTestModel::STATE_PARK);
+    const QString why = sim->drive.cmd.fnGetLastError();
+    ASSERT_FALSE(why.isEmpty());
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass ? "after the timer" : "at once");
+        // One line, with the first line of the link's reason.
+        const QString notice = c().fnText(ID_POLL_NOTICE);
+        EXPECT_TRUE(notice.contains(why.section('\n', 0, 0).trimmed())) << notice.toStdString();
+        EXPECT_FALSE(notice.contains('\n')) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(c().fnText(ID_ONLINE))) << notice.toStdString();
         for (int a = 0; a < 3; ++a) {
-            EXPECT_FALSE(c().fnEnabled(kServoButton[a])) << a;
             EXPECT_EQ(c().fnGet(kServoButton[a]).backColor, CIoTestModel::kOffBack) << a;
-            for (int n = 0; n < 3; ++n) {
-                EXPECT_FALSE(c().fnEnabled(fnOutputButton(a, n))) << a << n;
+            for (int n = 0; n < 3; ++n)
                 EXPECT_EQ(c().fnGet(fnOutputButton(a, n)).backColor, CIoTestModel::kOffBack) << a << n;
-            }
             for (int n = 0; n < 6; ++n) {
                 EXPECT_FALSE(c().fnVisible(fnOnLamp(a, n))) << a << n;
                 EXPECT_TRUE(c().fnVisible(fnOffLamp(a, n))) << a << n;
             }
         }
-        for (int id : {int(ID_START), int(ID_JOG_BACK_SEL), int(ID_TEACH_1), int(ID_JOG_DOWNLOAD),
-                       int(kJogFore[0]), int(kReverseBox[0]), int(kAlarmReset[0])})
-            EXPECT_FALSE(c().fnEnabled(id)) << id;
-        EXPECT_TRUE(c().fnEnabled(ID_ONLINE));
+        // Enabled as while polling: online, axis X's servo on (as last read), the outputs forced;
+        // the jog of axis Y, whose servo is off, is not.
+        for (int id : {kServoButton[0], kServoButton[1], kServoButton[2], kReverseBox[0], kAlarmReset[0],
+                       kAlarmReset[2], kJogFore[0], kJogBack[0], int(ID_JOG_BACK_SEL), int(ID_JOG_FORE_SEL),
+                       int(ID_START), int(ID_TEACH_1), int(ID_JOG_DOWNLOAD), int(ID_AXIS_COMBO),
+                       int(ID_WRITE_PARAS), fnOutputButton(0, 0), fnOutputButton(2, 2), int(ID_ONLINE)})
+            EXPECT_TRUE(c().fnEnabled(id)) << id;
+        EXPECT_FALSE(c().fnEnabled(kJogFore[1]));
         panel().fnOnTimer();
     }
     EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
 
-    // The drive answers again: the next cycle shows it, the timer enables the buttons.
+    // The drive answers again; the poller stays parked, the servo button switches the servo off.
     ASSERT_TRUE(sim->drive.fnOpen(83, sim->drive.sim.fnPath()));
+    panel().fnOnTimer();
+    ASSERT_TRUE(c().fnEnabled(kServoButton[0]));
+    panel().fnServoClick(0);
+    EXPECT_EQ(sim->fnDv(0) & 1, 0);
+    EXPECT_FALSE(sim->drive.cmd.fnIsServoOn(0));
+    EXPECT_FALSE(panel().fnServoOnByPanel(0));
+    EXPECT_TRUE(sim->ui.messages.isEmpty()) << sim->ui.messages.join('|').toStdString();
+    EXPECT_EQ(panel().fnWorkerState(), CIoTestModel::STATE_PARK);
+    EXPECT_FALSE(c().fnText(ID_POLL_NOTICE).isEmpty());
+
+    // The Online button twice (offline and online again): the poller resumes, the line goes, and
+    // the next cycle shows the drive.
+    panel().fnOnlineButton();
+    EXPECT_FALSE(c().fnText(ID_POLL_NOTICE).isEmpty());
+    panel().fnOnlineButton();
+    EXPECT_EQ(panel().fnWorkerState(), CIoTestModel::STATE_POLL);
+    EXPECT_TRUE(c().fnText(ID_POLL_NOTICE).isEmpty());
+    panel().fnSetWorkerState(CIoTestModel::STATE_PARK);
     sim->fnPoll();
     panel().fnOnTimer();
     EXPECT_FALSE(panel().fnIsLinkLost());
+    EXPECT_TRUE(c().fnText(ID_POLL_NOTICE).isEmpty());
     EXPECT_TRUE(c().fnVisible(fnOnLamp(0, 2)));
-    EXPECT_EQ(c().fnText(kServoButton[0]), "Servo On");
-    EXPECT_EQ(c().fnGet(kServoButton[0]).backColor, CIoTestModel::kOnBack);
-    EXPECT_TRUE(c().fnEnabled(kServoButton[0]));
+    EXPECT_EQ(c().fnText(kServoButton[0]), "Servo Off");
     EXPECT_TRUE(c().fnEnabled(fnOutputButton(0, 0)));
     EXPECT_EQ(c().fnGet(fnOutputButton(0, 0)).backColor, CIoTestModel::kOnBack);
 }
 
 // Offline (the frame lost the drive, or the user went offline) the panel shows the same: lamps
-// dropped, no button that acts on the drive.
+// dropped, its line saying it stopped reading the drive, and no button that acts on the drive.
 TEST_F(IoTestSim, OfflineDropsTheLampsAsALostDriveDoes) {
     start();
     ASSERT_TRUE(sim->fnOpen());
@@ -802,8 +830,12 @@ TEST_F(IoTestSim, OfflineDropsTheLampsAsALostDriveDoes) {
     EXPECT_EQ(c().fnText(ID_ONLINE), "Offline");
     EXPECT_FALSE(c().fnEnabled(kServoButton[1]));
     EXPECT_EQ(c().fnGet(kServoButton[1]).backColor, CIoTestModel::kOffBack);
+    const QString notice = c().fnText(ID_POLL_NOTICE);
+    EXPECT_TRUE(notice.contains("the drive is offline")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("Offline")) << notice.toStdString();
     // Back online by the panel's button: polled again, enabled again.
     panel().fnOnlineButton();
+    EXPECT_TRUE(c().fnText(ID_POLL_NOTICE).isEmpty());
     panel().fnSetWorkerState(CIoTestModel::STATE_PARK);
     sim->fnPoll();
     panel().fnOnTimer();
@@ -1138,6 +1170,7 @@ TEST_F(IoTestSim, ThePanelsControlsAndProgressAreInTheLanguageTablesWords) {
     sim->host.bOnline = false;
     panel().fnOnTimer();
     EXPECT_EQ(c().fnText(ID_ONLINE), "<60463>");
+    EXPECT_EQ(c().fnText(ID_POLL_NOTICE), "<64440>");
     sim->host.bOnline = true;
     ASSERT_TRUE(panel().fnTuneReadDrive());
     sim->ui.answers = {true};
