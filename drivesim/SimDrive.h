@@ -5,6 +5,7 @@
 // themselves (see README.md).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,9 @@ struct CSimDrive {
 
     // Number of requests addressed to this drive so far (the fault counters count these).
     std::uint64_t requestCount = 0;
+    // Until then the drive is busy with work of its own (writing its memory) and serves no
+    // request: one that arrives meanwhile is counted but gets no reply, ever.
+    std::chrono::steady_clock::time_point busyUntil{};
 };
 
 // Size of a memory area; words past it are refused with exception 0x02.

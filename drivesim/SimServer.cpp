@@ -125,6 +125,8 @@ struct Server {
         if (rq.station != drive.station && rq.station != 255 && rq.station != 0)
             return;
         ++drive.requestCount;
+        if (Clock::now() < drive.busyUntil)
+            return;
         SimReply reply;
         const bool fault = fnFaultApplies(rq);
         if (fault && cfg.faults.kind == SimFaults::Vanish) {

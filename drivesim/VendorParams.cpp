@@ -176,11 +176,15 @@ int fnP2_08Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
     return 0;
 }
 
-int fnP5_01Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
+int fnP5_01Write(CSimDrive& drive, std::uint16_t, std::uint16_t& value) {
     CVendorState& v = fnVendor();
     switch (value) {
     case 0:
         v.running = false;
+        // The stop is answered; the writing of the memory begins after it.
+        if (v.burnStopPending && v.burnBusyMs > 0)
+            drive.busyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(v.burnBusyMs);
+        v.burnStopPending = false;
         break;
     case 1:
         v.running = true;
@@ -190,6 +194,7 @@ int fnP5_01Write(CSimDrive&, std::uint16_t, std::uint16_t& value) {
         v.running = false;
         v.burning = true;
         v.burnStart = std::chrono::steady_clock::now();
+        v.burnStopPending = true;
         break;
     default:
         break;
@@ -285,6 +290,15 @@ DRIVESIM_REGISTER(fnSimRegisterOption("--burn-delay", {"MS: a burn completes aft
                                                            fnVendor().burnDelayMs = static_cast<int>(ms);
                                                            return true;
                                                        }}));
+DRIVESIM_REGISTER(fnSimRegisterOption(
+    "--burn-busy", {"MS: the stop after a burn's start leaves the drive busy for MS ms, answering nothing",
+                    true, [](CSimDrive&, const std::string& s) {
+                        long ms = 0;
+                        if (!fnParseLong(s, ms) || ms < 0)
+                            return false;
+                        fnVendor().burnBusyMs = static_cast<int>(ms);
+                        return true;
+                    }}));
 DRIVESIM_REGISTER(fnSimRegisterOption("--burn-never",
                                       {"a burn never completes", false, [](CSimDrive&, const std::string&) {
                                            fnVendor().burnNever = true;

@@ -34,6 +34,10 @@ struct CVendorState {
     std::chrono::steady_clock::time_point burnStart{};
     int burnDelayMs = 300;
     bool burnNever = false;
+    // The stop that follows the start of a burn leaves the drive busy writing its memory for this
+    // long (0: not at all).
+    int burnBusyMs = 0;
+    bool burnStopPending = false;
 
     // Machine key block (five words); program words are descrambled with it unless it is the
     // block of the default key.

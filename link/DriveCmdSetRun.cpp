@@ -103,12 +103,9 @@ bool CDriveCmdSet::fnWaitBurnDone() {
             if (w & BURN_DONE_BIT)
                 return true;
         } else {
+            // Read on whatever the read got: a drive writing its memory may answer nothing at all
+            // for seconds, and only the done bit or the limit tells how the burn went.
             _fnTakeLinkError();
-            // A drive that answers is polled on, busy or not; one that answered nothing at all in
-            // the read's whole bound has stopped answering, and the operation's clean-up must
-            // still reach it within its time.
-            if (fnLastFailureUnanswered())
-                return false;
         }
         if (pClock->fnNowMs() - start > m_nBurnLimitMs)
             return false;

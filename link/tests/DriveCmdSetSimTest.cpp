@@ -142,6 +142,19 @@ TEST_F(CmdSetSimTest, BurnWaitTimesOut) {
     EXPECT_GE(t.elapsed(), 300);
 }
 
+// A drive that writes its memory for 3 s after the stop answers nothing meanwhile: the wait reads
+// on through the reads that got nothing at all and ends true once the drive shows the burn done.
+TEST_F(CmdSetSimTest, BurnWaitReadsOnThroughADriveBusyAfterTheStop) {
+    start({"--burn-delay", "0", "--burn-busy", "3000"});
+    ASSERT_TRUE(cmd.fnRunProgram(false));
+    cmd.fnPrepareBurn();
+    ASSERT_TRUE(cmd.fnRunProgram(false));
+    EXPECT_TRUE(cmd.fnWaitBurnDone());
+    // The busy drive left its first reads unanswered.
+    const QStringList reads = drive->fnRequests(QStringLiteral("03")).filter(QStringLiteral("010305040001"));
+    EXPECT_GT(reads.size(), 1);
+}
+
 // ---- program and data areas
 
 TEST_F(CmdSetSimTest, AreasRoundTripAndCompare) {

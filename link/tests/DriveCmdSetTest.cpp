@@ -327,15 +327,26 @@ TEST_F(CmdSetTest, BurnWait) {
     EXPECT_GT(drive.log.size(), 5);
     EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0x0504, 1));
 
-    // A read that got nothing at all: the drive has stopped answering, and the wait ends at once,
-    // with the link's text and its kind.
-    drive.failureKind = IModbusMaster::kUnanswered;
-    drive.failures[r(0x0504, 1)] = 1;
+    // A failed read does not end the wait, whatever it got (a refused or damaged answer, or
+    // nothing at all: a drive writing its memory may answer nothing for seconds); the done bit
+    // seen after it does.
+    for (const IModbusMaster::EFailure kind : {IModbusMaster::kAnswered, IModbusMaster::kUnanswered}) {
+        SCOPED_TRACE(kind);
+        drive.failureKind = kind;
+        drive.regs[0x0504] = 0x1000;
+        drive.failures[r(0x0504, 1)] = 3;
+        drive.log.clear();
+        EXPECT_TRUE(cmd.fnWaitBurnDone());
+        EXPECT_EQ(drive.log, QStringList(4, r(0x0504, 1)));
+    }
+
+    // Nothing at all, ever: false at the limit, not before, with the link's text and its kind.
+    drive.failures[r(0x0504, 1)] = -1;
     drive.log.clear();
     const std::int64_t silentStart = clock.fnNowMs();
     EXPECT_FALSE(cmd.fnWaitBurnDone());
-    EXPECT_EQ(drive.log, QStringList({r(0x0504, 1)}));
-    EXPECT_EQ(clock.fnNowMs() - silentStart, 10);
+    EXPECT_EQ(clock.fnNowMs() - silentStart, 160);
+    EXPECT_EQ(drive.log.size(), 16);
     EXPECT_EQ(cmd.fnGetLastError(), "link failed: " + r(0x0504, 1));
     EXPECT_TRUE(cmd.fnLastFailureUnanswered());
     fnSetClock(nullptr);

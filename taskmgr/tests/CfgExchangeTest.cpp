@@ -482,6 +482,59 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
     EXPECT_EQ(numbered.m_messages, QStringList{QStringLiteral("<62662>")});
 }
 
+// A drive busy writing its memory after the stop: the burn check's first status read answered
+// 3 s or 4 s late, or no read answered for 3 s or 4 s. The image write reads on until the drive
+// shows the burn done and ends done, the drive holding the program and locked.
+TEST_F(CfgExchangeTest, AnImageWriteWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIsDone) {
+    const auto checks = [](const QStringList& requests) {
+        return requests.filter(QRegularExpression(QStringLiteral("^01030504")));
+    };
+    int port = 130;
+    // The first status read of a clean write.
+    qsizetype firstCheck = -1;
+    {
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, {}));
+        CFakeProject project;
+        CCfgExchange image;
+        fnSetProgramWrite(image, b, project);
+        ASSERT_TRUE(image.fnDownload(nullptr)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        const QStringList sent = b.fnRequests();
+        ASSERT_EQ(checks(sent).size(), 1);
+        firstCheck = sent.indexOf(checks(sent).first());
+    }
+    const struct {
+        const char* name;
+        QStringList drive; // "%1" stands for the first check's index
+    } cases[] = {
+        {"the first status read answered 3 s late", {"--late-reply", "%1:3000"}},
+        {"the first status read answered 4 s late", {"--late-reply", "%1:4000"}},
+        {"no status read answered for 3 s after the stop", {"--burn-busy", "3000"}},
+        {"no status read answered for 4 s after the stop", {"--burn-busy", "4000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args;
+        for (QString a : c.drive)
+            args << a.replace(QLatin1String("%1"), QString::number(firstCheck));
+        m_ui.m_messages.clear();
+        CSimDrive b;
+        ASSERT_TRUE(b.fnStartDrive(port++, args));
+        CFakeProject project;
+        CCfgExchange image;
+        fnSetProgramWrite(image, b, project);
+        EXPECT_TRUE(image.fnDownload(nullptr)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(m_ui.m_messages.isEmpty());
+        // The check did meet the busy drive: it read more than once.
+        EXPECT_GT(checks(b.fnRequests()).size(), 1);
+        // The program as written, its last two words the final checksum.
+        EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, static_cast<int>(image.m_program.size())),
+                  image.m_program);
+        std::uint16_t v = 0;
+        EXPECT_FALSE(b.link.fnReadRegs(1, CDriveCmdSet::REG_SEC_DV, 1, &v)) << "the drive was left unlocked";
+    }
+}
+
 // Every refusal of an image that needs no drive to happen, in the language tables' words: the
 // message box of a write, the last error of a read, a load or a save.
 TEST_F(CfgExchangeTest, ImageRefusalsAreTheLanguageTablesTexts) {

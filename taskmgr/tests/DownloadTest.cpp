@@ -618,9 +618,10 @@ TEST_F(DownloadTest, ADownloadToADriveThatAnswersNothingFailsPromptly) {
 }
 
 // A drive still burning answers the burn check "not done" twice, then stops answering: the check
-// ends at the first read that got nothing at all, not after its whole limit, and the download
-// says that the drive stopped answering and that its hidden parameters may have been left open.
-TEST_F(DownloadTest, TheBurnCheckEndsAtTheFirstReadADriveThatStoppedAnsweringLeavesUnanswered) {
+// goes on reading to its limit all the same (a drive busy writing its memory answers nothing for
+// a while), and the download then says that the drive stopped answering and that its hidden
+// parameters may have been left open.
+TEST_F(DownloadTest, ADriveThatStopsAnsweringAtTheBurnCheckIsReadToTheCheckLimit) {
     // The download's waits on the fixture's clock: a clean one's, whose first check finds the
     // burn done.
     std::int64_t start = m_clock.fnNowMs();
@@ -634,15 +635,57 @@ TEST_F(DownloadTest, TheBurnCheckEndsAtTheFirstReadADriveThatStoppedAnsweringLea
         fnMakeProgram(connector);
         ASSERT_TRUE(fnStartDrive(connector, {"--burn-never", "--fault", "noreply", "--fault-skip",
                                              QString::number(firstCheck + 2), "--fault-count", "100000"}));
+        // A limit of a second rather than seven, so that the silent reads take seconds, not half a
+        // minute.
+        m_pDev->fnGetCmdSet()->fnSetBurnWait(1000, 200);
         start = m_clock.fnNowMs();
         EXPECT_FALSE(m_pTm->fnDownload());
-        // Three checks, each after the poll interval, where the clean download made one.
-        EXPECT_EQ(m_clock.fnNowMs() - start, cleanMs + 2 * 200);
+        // Six checks, each after the poll interval, the last past the limit, where the clean
+        // download made one.
+        EXPECT_EQ(m_clock.fnNowMs() - start, cleanMs + 5 * 200);
         ASSERT_EQ(m_ui.m_messages.size(), 1);
         EXPECT_EQ(m_ui.m_messages[0],
                   QStringLiteral("The drive stopped answering during the download: Download Fail(P5_02 check "
                                  "error)!\nThe drive's hidden parameters may have been left open."));
         fnStopDrive();
+    }
+}
+
+// A drive busy writing its memory after the stop: the burn check's first status read is answered
+// 3 s or 4 s late, or no read is answered for 3 s or 4 s. The check reads on until the drive
+// shows the burn done, and the download ends done, the drive holding the code and locked.
+TEST_F(DownloadTest, ABurnCheckWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIsDone) {
+    const int firstCheck = fnIndexOf(fnCleanDownloadLog(), "R 0504");
+    ASSERT_GE(firstCheck, 0);
+    const struct {
+        const char* name;
+        QStringList drive; // "%1" stands for the first check's index
+    } cases[] = {
+        {"the first status read answered 3 s late", {"--late-reply", "%1:3000"}},
+        {"the first status read answered 4 s late", {"--late-reply", "%1:4000"}},
+        {"no status read answered for 3 s after the stop", {"--burn-busy", "3000"}},
+        {"no status read answered for 4 s after the stop", {"--burn-busy", "4000"}},
+    };
+    for (const int connector : {4, 3}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", CN" + std::to_string(connector));
+            QStringList args;
+            for (QString a : c.drive)
+                args << a.replace(QLatin1String("%1"), QString::number(firstCheck));
+            m_ui.m_messages.clear();
+            m_out.m_lines.clear();
+            fnMakeProgram(connector);
+            ASSERT_TRUE(fnStartDrive(connector, args));
+            EXPECT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(m_ui.m_messages.isEmpty());
+            EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), QStringLiteral("Download completely."));
+            // The check did meet the busy drive: it read more than once.
+            const QStringList log = fnRequestSummary(m_sim.fnLog(QStringLiteral("REQ")));
+            EXPECT_GT(log.count(QStringLiteral("R 0504")), 1);
+            EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_CODE, 0, m_pTm->fnGetProgramLen()), fnCodeImage());
+            EXPECT_TRUE(fnDriveLocked());
+            fnStopDrive();
+        }
     }
 }
 

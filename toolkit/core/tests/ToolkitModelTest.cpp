@@ -11,6 +11,7 @@
 #include "link/HCT_COMM.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -474,6 +475,73 @@ TEST_F(ToolkitWriteTest, ADriveBusyOnceForASecondAndAHalfStillTakesTheWholeImage
         std::vector<std::uint16_t> mh(128);
         ASSERT_TRUE(cmd.fnUploadArea(CDriveCmdSet::AREA_MH, 0, 128, mh.data()));
         EXPECT_EQ(mh, sample::fnWords(128, 4));
+    }
+}
+
+// A drive busy writing its memory after the stop: the burn check's first status read answered
+// 3 s or 4 s late, or no read answered for 3 s or 4 s. The write reads on until the drive shows
+// the burn done and ends "Finished!", the drive holding the program and locked.
+TEST_F(ToolkitWriteTest, AWriteWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIsDone) {
+    const QString path = fnPath(QStringLiteral("full.zq2"));
+    fnMakeFullImage(path);
+    struct CWriteRig {
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model{image};
+        CRecordingWindow window;
+    };
+    const auto checks = [](const CPeerProcess& sim) {
+        return sim.fnLog(QStringLiteral("REQ")).filter(QRegularExpression(QStringLiteral("^01030504")));
+    };
+    // The drive keeps the image's machine key, so that its program reads back as the image holds it.
+    const QStringList key{QStringLiteral("--machine-key"), QStringLiteral("K123")};
+    // The first status read of a clean write.
+    qsizetype firstCheck = -1;
+    {
+        CWriteRig rig;
+        rig.model.fnSetUi(&rig.window);
+        ASSERT_TRUE(fnStartDrive(rig.sim, rig.model, QStringLiteral("K-T"), key));
+        rig.model.fnImagePathChanged(path);
+        ASSERT_TRUE(rig.model.fnDownload(path, QStringLiteral("1")));
+        ASSERT_EQ(checks(rig.sim).size(), 1);
+        firstCheck = rig.sim.fnLog(QStringLiteral("REQ")).indexOf(checks(rig.sim).first());
+    }
+    const struct {
+        const char* name;
+        QStringList drive; // "%1" stands for the first check's index
+    } cases[] = {
+        {"the first status read answered 3 s late", {"--late-reply", "%1:3000"}},
+        {"the first status read answered 4 s late", {"--late-reply", "%1:4000"}},
+        {"no status read answered for 3 s after the stop", {"--burn-busy", "3000"}},
+        {"no status read answered for 4 s after the stop", {"--burn-busy", "4000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args = key;
+        for (QString a : c.drive)
+            args << a.replace(QLatin1String("%1"), QString::number(firstCheck));
+        m_ui.m_messages.clear();
+        CWriteRig rig;
+        CToolkitModel& model = rig.model;
+        model.fnSetUi(&rig.window);
+        ASSERT_TRUE(fnStartDrive(rig.sim, model, QStringLiteral("K-T"), args));
+        model.fnImagePathChanged(path);
+        EXPECT_TRUE(model.fnDownload(path, QStringLiteral("1")))
+            << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(m_ui.m_messages.isEmpty()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
+        const QStringList& lines = rig.window.m_log.m_lines;
+        EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("Finished!"))
+            << lines.join(QLatin1Char('|')).toStdString();
+        // The check did meet the busy drive: it read more than once.
+        EXPECT_GT(checks(rig.sim).size(), 1);
+        // The program as written, its last two words the final checksum.
+        CDriveCmdSet& cmd = *model.fnGetCmdSet();
+        std::vector<std::uint16_t> code(rig.image.m_program.size());
+        ASSERT_TRUE(cmd.fnUploadArea(CDriveCmdSet::AREA_CODE, 0, static_cast<int>(code.size()), code.data()));
+        EXPECT_EQ(code, rig.image.m_program);
+        std::uint16_t v = 0;
+        EXPECT_FALSE(cmd.fnGetLink()->fnReadRegs(1, CDriveCmdSet::REG_SEC_DV, 1, &v))
+            << "the drive was left unlocked";
     }
 }
 
