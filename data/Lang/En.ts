@@ -5788,5 +5788,9 @@ Down Counter: CD0~CD%2</translation>
         <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
         <translation>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</translation>
     </message>
+    <message id="64420">
+        <source>Error! The drive could not be read to compare it with the project (%1).</source>
+        <translation>Error! The drive could not be read to compare it with the project (%1).</translation>
+    </message>
 </context>
 </TS>

@@ -5788,5 +5788,9 @@ Down Counter: CD0~CD%2</source>
         <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
         <translation>另一个程序取用了 COM%1 (%2)。Movik 已离线; 显示的数值是最后读到的, 不是当前的值。</translation>
     </message>
+    <message id="64420">
+        <source>Error! The drive could not be read to compare it with the project (%1).</source>
+        <translation>错误! 无法读取机器,未能与项目比对 (%1)。</translation>
+    </message>
 </context>
 </TS>

@@ -5788,5 +5788,9 @@ Down Counter: CD0~CD%2</source>
         <source>Another program took COM%1 (%2). Movik is offline; the values shown are the last ones read, not current.</source>
         <translation>另一個程式取用了 COM%1 (%2)。Movik 已離線; 顯示的數值是最後讀到的, 不是目前的值。</translation>
     </message>
+    <message id="64420">
+        <source>Error! The drive could not be read to compare it with the project (%1).</source>
+        <translation>錯誤! 無法讀取機器,未能與專案比對 (%1)。</translation>
+    </message>
 </context>
 </TS>
