@@ -1308,6 +1308,9 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
         Drive drive;
     } cases[] = {
         {"the drive answers", ANSWERS}, {"the drive stopped", STOPPED}, {"another program", OTHER_PROGRAM}};
+    // Going online again asks nothing: a failure fails the test rather than wait for the link
+    // settings.
+    fnRefuseLinkSettings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!fnOnline()) {
@@ -1356,8 +1359,12 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
             EXPECT_EQ(script.fnPending(), 0);
             EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join('|').toStdString();
         }
-        if (c.drive == STOPPED)
-            m_sim.fnResume();
+        // The stopped drive is replaced by one that answers (the next case puts its own program
+        // into it).
+        if (c.drive == STOPPED) {
+            m_sim.fnStop();
+            ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+        }
         const std::string shown = lines.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(lines.contains(done), c.drive == ANSWERS) << shown;
         EXPECT_EQ(lines.contains(notMatch), c.drive == OTHER_PROGRAM) << shown;
