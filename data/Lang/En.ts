@@ -5791,6 +5791,7 @@ Down Counter: CD0~CD%2</translation>
     <message id="64440">
         <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
         <translation>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</translation>
+    </message>
     <message id="64420">
         <source>Error! The drive could not be read to compare it with the project (%1).</source>
         <translation>Error! The drive could not be read to compare it with the project (%1).</translation>
