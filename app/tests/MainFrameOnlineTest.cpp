@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -1521,6 +1522,66 @@ TEST_F(FrameTest, TheMotionNetworkStationKeepsTheWindowAnsweringWhileTheDriveIsS
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(script.m_messages, QStringList{fnLoadString(459)});
     EXPECT_TRUE(fnSimGot(m_sim, stationWrite));
+    EXPECT_TRUE(fnOnline());
+}
+
+// The burn of a Q7 drive waits for the drive off the window's thread: a drive slow to take it
+// leaves the window answering with the busy cursor, and a second press of the command's button
+// meanwhile sends nothing. The burn ends as it would at once, without a box.
+TEST_F(FrameTest, TheQ7BurnKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // P5-01 = 4: the burn, the last of the command's writes.
+    const QString burnWrite = QStringLiteral("0605020004");
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--model"), QStringLiteral("Q7"), QStringLiteral("--baud"),
+                            QStringLiteral("501"), QStringLiteral("--fault"), QStringLiteral("slow:1800"),
+                            QStringLiteral("--fault-match"), burnWrite}));
+    // A new project of the Q7 model (the model dialog proposes the last one chosen).
+    CProfile().setValue(QStringLiteral("Recent/Device"), 1);
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    ASSERT_EQ(fnDevice()->fnGetModelIndex(), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline()) << frame.fnGetOutputList()->fnCopyText().toStdString();
+    QWidget* button = nullptr;
+    for (QToolBar* bar : frame.findChildren<QToolBar*>())
+        if (QWidget* w = bar->widgetForAction(fnAction(ID_BURN_Q7)); w && w->isVisible())
+            button = w;
+    ASSERT_NE(button, nullptr);
+    const auto fnBurns = [&] {
+        const QStringList requests = fnSimRequests(m_sim);
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const QString& r) { return r.startsWith(burnWrite); });
+    };
+    CModalScript script;
+    bool bPressed = false;
+    bool bPressedAgain = false;
+    int notBusy = 0;
+    CLoopGaps gaps([&] {
+        if (!bPressed || QApplication::activeModalWidget())
+            return;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::BusyCursor)
+            ++notBusy;
+        // The user presses the button again while the drive has the burn.
+        if (!bPressedAgain && fnSimGot(m_sim, burnWrite)) {
+            bPressedAgain = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    frame.fnUpdateCommands();
+    ASSERT_TRUE(button->isEnabled());
+    QElapsedTimer took;
+    took.start();
+    bPressed = true;
+    QTest::mouseClick(button, Qt::LeftButton);
+    bPressed = false;
+    EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
+    EXPECT_LT(gaps.fnLongestMs(), 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_TRUE(bPressedAgain);
+    EXPECT_EQ(fnBurns(), 1) << "the second press sent another burn";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(fnOnline());
 }
 
