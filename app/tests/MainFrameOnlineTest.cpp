@@ -13,6 +13,8 @@
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
 #include "app/DlgCommSet.h"
+#include "app/DlgMachineKey.h"
+#include "app/StaticText.h"
 #include "monitor/TransData.h"
 #include "ui/BaseDoc.h"
 
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <array>
 #include <vector>
 
@@ -1582,6 +1585,84 @@ TEST_F(FrameTest, TheQ7BurnKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fnOnline());
+}
+
+// The machine key is written into the drive off the window's thread: a drive slow to take it leaves
+// the window and the key's dialog answering with the busy cursor, and a second click on the
+// dialog's download button meanwhile sends nothing. The dialog says "done" once the drive has it.
+TEST_F(FrameTest, TheMachineKeyWriteKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // The key block: ten words to object 0x67.
+    const QString keyWrite = QStringLiteral("F517670000");
+    ASSERT_TRUE(fnStartSim(
+        {QStringLiteral("--fault"), QStringLiteral("slow:1700"), QStringLiteral("--fault-match"), keyWrite}));
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const auto fnWrites = [&] {
+        const QStringList requests = fnSimRequests(m_sim);
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const QString& r) { return r.startsWith(keyWrite); });
+    };
+    qint64 tookMs = 0;
+    qint64 longestMs = 0;
+    bool bPressedAgain = false;
+    int notBusy = 0;
+    QString message;
+    QColor colour;
+    std::unique_ptr<CLoopGaps> gaps;
+    CModalScript script;
+    // The key's dialog is the active one again once the question has gone.
+    QPointer<QWidget> keyDialog;
+    script.m_passBy = [&](QWidget* w) { return keyDialog && w == keyDialog; };
+    script
+        .fnThen([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgMachineKey*>(w);
+            ASSERT_NE(dlg, nullptr);
+            keyDialog = dlg;
+            QTest::keyClicks(dlg->findChild<QLineEdit*>(QStringLiteral("1031")), QStringLiteral("K1234"));
+            QTest::keyClicks(dlg->findChild<QLineEdit*>(QStringLiteral("1221")), QStringLiteral("K1234"));
+            auto* download = dlg->findChild<QPushButton*>(QStringLiteral("1474"));
+            ASSERT_NE(download, nullptr);
+            gaps = std::make_unique<CLoopGaps>([&, dlg, download] {
+                // While the drive has the write (after the question for the current key).
+                if (QApplication::activeModalWidget() != dlg || !fnSimGot(m_sim, keyWrite))
+                    return;
+                const QCursor* cursor = QApplication::overrideCursor();
+                if (!cursor || cursor->shape() != Qt::BusyCursor)
+                    ++notBusy;
+                if (!bPressedAgain) {
+                    bPressedAgain = true;
+                    QTest::mouseClick(download, Qt::LeftButton);
+                }
+            });
+            // The click once this step has returned: the question it opens is the script's next.
+            QTimer::singleShot(0, dlg, [&, dlg, download] {
+                QElapsedTimer took;
+                took.start();
+                QTest::mouseClick(download, Qt::LeftButton);
+                tookMs = took.elapsed();
+                longestMs = gaps->fnLongestMs();
+                auto* line = dlg->findChild<CStaticText*>(QStringLiteral("1218"));
+                message = line ? line->text() : QString();
+                colour = line ? line->m_clrText : QColor();
+                dlg->reject();
+            });
+        })
+        // The current key: the default one the question proposes.
+        .fnClickOk();
+    fnCommand(ID_MACHINE_KEY);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(tookMs, 1600) << "the write did not wait for the drive";
+    EXPECT_LT(longestMs, 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_TRUE(bPressedAgain);
+    EXPECT_EQ(fnWrites(), 1) << "the second click sent the key again";
+    EXPECT_EQ(message, CMachineKeyModel::stFnText(CMachineKeyModel::IDS_DONE, "完成"));
+    EXPECT_EQ(colour, QColor(0, 0, 255));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(fnOnline());
 }
 
