@@ -836,6 +836,66 @@ TEST_F(DebugPanesTest, AnAcknowledgedSetValueIsToldAsWrittenWhenTheDriveHoldsAno
     EXPECT_FALSE(script.m_messages[0].startsWith(fnLoadString(177)));
 }
 
+// A watch row's set value is written into the drive off the window's thread: a drive slow to take
+// it leaves the window answering with the busy cursor, a double click on the cell meanwhile opens
+// no editor and writes nothing, and the row shows the value once the drive has it.
+TEST_F(DebugPanesTest, ASetValueKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // 5000 into DV5.
+    const QString write = QStringLiteral("F5050100051388");
+    ASSERT_TRUE(fnStartSim(
+        {QStringLiteral("--fault"), QStringLiteral("slow:1700"), QStringLiteral("--fault-match"), write}));
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("speed"), QStringLiteral("DV5"), QStringLiteral("INT")), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    QTableWidget* grid = pane->fnGetGrid();
+    const auto fnWrites = [&] {
+        const QStringList requests = m_sim.fnLog(QStringLiteral("REQ"));
+        return std::count_if(requests.begin(), requests.end(), [&](const QString& r) {
+            return r.mid(2).startsWith(write, Qt::CaseInsensitive);
+        });
+    };
+    CModalScript script;
+    bool bPressed = false;
+    bool bPressedAgain = false;
+    int notBusy = 0;
+    CLoopGaps gaps([&] {
+        if (!bPressed || QApplication::activeModalWidget())
+            return;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::BusyCursor) {
+            ++notBusy;
+            return;
+        }
+        if (!bPressedAgain && fnWrites() > 0) {
+            bPressedAgain = true;
+            const QRect at = grid->visualItemRect(grid->item(0, CDockMonitor::COL_SET));
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        }
+    });
+    QElapsedTimer took;
+    took.start();
+    bPressed = true;
+    grid->item(0, CDockMonitor::COL_SET)->setText(QStringLiteral("5000"));
+    bPressed = false;
+    EXPECT_GE(took.elapsed(), 1600) << "the write did not wait for the drive";
+    EXPECT_LT(gaps.fnLongestMs(), 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_TRUE(bPressedAgain);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->isVisible()) << "an editor opened";
+    EXPECT_EQ(fnWrites(), 1);
+    EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("5000"); }))
+        << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+    EXPECT_TRUE(fnOnline());
+}
+
 // A drive that stops answering a watch row takes the editor offline, and every row keeps the value
 // it read last, greyed as not current, as the offline message says; none shows the read error.
 TEST_F(DebugPanesTest, ADriveThatStopsAnsweringLeavesTheWatchRowsTheirLastValuesGreyed) {
