@@ -1530,62 +1530,86 @@ TEST_F(FrameTest, TheMotionNetworkStationKeepsTheWindowAnsweringWhileTheDriveIsS
 
 // The burn of a Q7 drive waits for the drive off the window's thread: a drive slow to take it
 // leaves the window answering with the busy cursor, and a second press of the command's button
-// meanwhile sends nothing. The burn ends as it would at once, without a box.
+// meanwhile sends nothing. The burn ends as it would at once, without a box; a refusal reaches its
+// box as before.
 TEST_F(FrameTest, TheQ7BurnKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
     // P5-01 = 4: the burn, the last of the command's writes.
     const QString burnWrite = QStringLiteral("0605020004");
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--model"), QStringLiteral("Q7"), QStringLiteral("--baud"),
-                            QStringLiteral("501"), QStringLiteral("--fault"), QStringLiteral("slow:1800"),
-                            QStringLiteral("--fault-match"), burnWrite}));
-    // A new project of the Q7 model (the model dialog proposes the last one chosen).
-    CProfile().setValue(QStringLiteral("Recent/Device"), 1);
-    CMainFrame& frame = fnStart();
-    fnNewProject();
-    ASSERT_EQ(fnDevice()->fnGetModelIndex(), 1);
-    fnCommand(ID_ONLINE);
-    ASSERT_TRUE(fnOnline()) << frame.fnGetOutputList()->fnCopyText().toStdString();
-    QWidget* button = nullptr;
-    for (QToolBar* bar : frame.findChildren<QToolBar*>())
-        if (QWidget* w = bar->widgetForAction(fnAction(ID_BURN_Q7)); w && w->isVisible())
-            button = w;
-    ASSERT_NE(button, nullptr);
-    const auto fnBurns = [&] {
-        const QStringList requests = fnSimRequests(m_sim);
-        return std::count_if(requests.begin(), requests.end(),
-                             [&](const QString& r) { return r.startsWith(burnWrite); });
-    };
-    CModalScript script;
-    bool bPressed = false;
-    bool bPressedAgain = false;
-    int notBusy = 0;
-    CLoopGaps gaps([&] {
-        if (!bPressed || QApplication::activeModalWidget())
-            return;
-        const QCursor* cursor = QApplication::overrideCursor();
-        if (!cursor || cursor->shape() != Qt::BusyCursor)
-            ++notBusy;
-        // The user presses the button again while the drive has the burn.
-        if (!bPressedAgain && fnSimGot(m_sim, burnWrite)) {
-            bPressedAgain = true;
-            QTest::mouseClick(button, Qt::LeftButton);
+    const struct {
+        const char* name;
+        // The drive answers the burn late (within the link's patience), or refuses it.
+        bool bRefused;
+    } cases[] = {{"burn", false}, {"burn refused", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        // The Q7 link runs at 2 Mbit/s whatever the link settings say: so must the drive.
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--model"), QStringLiteral("Q7"), QStringLiteral("--baud"),
+                                QStringLiteral("501"), QStringLiteral("--fault"),
+                                c.bRefused ? QStringLiteral("exception:4") : QStringLiteral("slow:1800"),
+                                QStringLiteral("--fault-match"), burnWrite}));
+        // A new project of the Q7 model (the model dialog proposes the last one chosen).
+        CProfile().setValue(QStringLiteral("Recent/Device"), 1);
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        ASSERT_EQ(fnDevice()->fnGetModelIndex(), 1);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline()) << frame.fnGetOutputList()->fnCopyText().toStdString();
+        QWidget* button = nullptr;
+        for (QToolBar* bar : frame.findChildren<QToolBar*>())
+            if (QWidget* w = bar->widgetForAction(fnAction(ID_BURN_Q7)); w && w->isVisible())
+                button = w;
+        ASSERT_NE(button, nullptr);
+        const auto fnBurns = [&] {
+            const QStringList requests = fnSimRequests(m_sim);
+            return std::count_if(requests.begin(), requests.end(),
+                                 [&](const QString& r) { return r.startsWith(burnWrite); });
+        };
+        CModalScript script;
+        if (c.bRefused)
+            script.fnAnswer(QMessageBox::Ok);
+        bool bPressed = false;
+        bool bPressedAgain = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+            // The user presses the button again while the drive has the burn.
+            if (!c.bRefused && !bPressedAgain && fnSimGot(m_sim, burnWrite)) {
+                bPressedAgain = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        frame.fnUpdateCommands();
+        ASSERT_TRUE(button->isEnabled());
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        bPressed = false;
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(fnOnline());
+        if (c.bRefused) {
+            EXPECT_EQ(script.fnPending(), 0);
+            ASSERT_EQ(script.m_messages.size(), 1);
+            EXPECT_TRUE(script.m_messages[0].startsWith(fnUiString(62616, "Enable P5-01 %1 error!").arg(4)))
+                << script.m_messages[0].toStdString();
+            continue;
         }
-    });
-    frame.fnUpdateCommands();
-    ASSERT_TRUE(button->isEnabled());
-    QElapsedTimer took;
-    took.start();
-    bPressed = true;
-    QTest::mouseClick(button, Qt::LeftButton);
-    bPressed = false;
-    EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
-    EXPECT_LT(gaps.fnLongestMs(), 1500);
-    EXPECT_EQ(notBusy, 0);
-    EXPECT_TRUE(bPressedAgain);
-    EXPECT_EQ(fnBurns(), 1) << "the second press sent another burn";
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(fnOnline());
+        // Counted here only: a refusal's box may be on its way up at a tick after the wait.
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
+        EXPECT_TRUE(bPressedAgain);
+        EXPECT_EQ(fnBurns(), 1) << "the second press sent another burn";
+        EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // The machine key is written into the drive off the window's thread: a drive slow to take it leaves
