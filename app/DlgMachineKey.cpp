@@ -5,6 +5,7 @@
 #include "ui/FrameCommands.h"
 #include "app/OutputPane.h"
 #include "app/StaticText.h"
+#include "foundation/DriveWait.h"
 #include "foundation/MsgException.h"
 #include "link/DriveCmdSet.h"
 #include "link/MachineKeySetting.h"
@@ -185,9 +186,11 @@ void CDlgMachineKey::fnDownloadKey() {
         fnFocusNewKey();
         return;
     }
+    // The drive's answer is waited for off the window's thread (fnAwaitDrive).
     bool bOk = false;
     try {
-        bOk = m_pCmd && m_pCmd->fnWriteMachineKey(words);
+        CDriveCmdSet* pCmd = m_pCmd;
+        bOk = pCmd && fnAwaitDrive([pCmd, &words] { return pCmd->fnWriteMachineKey(words); });
     } catch (const CMsgException&) {
         bOk = false;
     }

@@ -778,8 +778,11 @@ bool CMainFrame::fnOnMenuCommand(int id) {
         return true;
     case ID_BURN_Q7:
         if (pDevice) {
+            // The drive's answers are waited for off this thread (fnAwaitDrive); a failure's text
+            // is thrown there and reaches the box here.
             try {
-                pDevice->fnGetCmdSet()->fnBurnActionForQ7();
+                CDriveCmdSet* pCmd = pDevice->fnGetCmdSet();
+                fnAwaitDrive([pCmd] { pCmd->fnBurnActionForQ7(); });
             } catch (const CMsgException& e) {
                 fnGetUiServices()->fnMessageBox(e.fnText());
             }

@@ -132,9 +132,15 @@ bool CTaskDebug::fnReadRegisters(QString* pError) {
     CToolbarStatus* s = fnStatus();
     const int task = fnSelectedTask();
     std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
-    if (!pCmd->fnReadMonitorBlock(task, block)) {
+    QString why;
+    if (!fnAwait([pCmd, task, &block, &why] {
+            if (pCmd->fnReadMonitorBlock(task, block))
+                return true;
+            why = pCmd->fnGetLastError();
+            return false;
+        })) {
         if (pError)
-            *pError = pCmd->fnGetLastError();
+            *pError = why;
         return false;
     }
     for (int i = 0; i < CToolbarStatus::kMonitorBlockWords; ++i)
@@ -200,7 +206,7 @@ bool CTaskDebug::fnGotoLine(int line, bool /*bFromPcLine*/) {
 }
 
 void CTaskDebug::fnShowPcLine(bool bRpc) {
-    if (!fnHasProject())
+    if (!fnHasProject() || m_bWaiting)
         return;
     CToolbarStatus* s = fnStatus();
     const int task = fnSelectedTask();
@@ -314,7 +320,7 @@ void CTaskDebug::fnStepInto(bool bSend) {
     CToolbarStatus* s = fnStatus();
     const int task = fnSelectedTask();
     const auto t = static_cast<std::size_t>(task);
-    if (!s->m_taskHeld[t])
+    if (!s->m_taskHeld[t] || m_bWaiting)
         return;
     if (!s->fnIsProgramMatched()) {
         fnHost()->fnMessage(stFnCompileFirst());
@@ -339,10 +345,12 @@ bool CTaskDebug::fnSendStep(bool bStepOver) {
     const auto before = static_cast<std::uint16_t>(s->m_taskPc[t].load());
     QString why;
     try {
-        if (bStepOver)
-            pCmd->fnTaskStepOver(task);
-        else
-            pCmd->fnTaskSingleStep(task);
+        fnAwait([pCmd, task, bStepOver] {
+            if (bStepOver)
+                pCmd->fnTaskStepOver(task);
+            else
+                pCmd->fnTaskSingleStep(task);
+        });
         return true;
     } catch (const CMsgException& e) {
         why = e.fnText();
@@ -380,7 +388,7 @@ bool CTaskDebug::fnSendStep(bool bStepOver) {
 }
 
 void CTaskDebug::fnStepOver() {
-    if (!fnHasProject())
+    if (!fnHasProject() || m_bWaiting)
         return;
     auto* pProject = dynamic_cast<CProject*>(fnGetOpenProject());
     if (pProject && pProject->fnNeedsCompile()) {
@@ -397,11 +405,11 @@ void CTaskDebug::fnContinueTask() {
     CToolbarStatus* s = fnStatus();
     const int task = fnSelectedTask();
     const auto t = static_cast<std::size_t>(task);
-    if (!s->m_taskRunning[t] || !s->m_taskHeld[t])
+    if (!s->m_taskRunning[t] || !s->m_taskHeld[t] || m_bWaiting)
         return;
     fnStepInto(true);
     CDriveCmdSet* pCmd = stFnCmdSet();
-    if (pCmd && pCmd->fnReleaseTask(task)) {
+    if (pCmd && fnAwait([pCmd, task] { return pCmd->fnReleaseTask(task); })) {
         s->m_taskHeld[t] = false;
         fnClearDebugMarks();
     }
@@ -409,7 +417,7 @@ void CTaskDebug::fnContinueTask() {
 
 bool CTaskDebug::fnHoldTask(int task, bool bHold) {
     CDriveCmdSet* pCmd = stFnCmdSet();
-    if (!pCmd || task < 0 || task >= CToolbarStatus::kTaskCount)
+    if (!pCmd || task < 0 || task >= CToolbarStatus::kTaskCount || m_bWaiting)
         return false;
     CToolbarStatus* s = fnStatus();
     const auto t = static_cast<std::size_t>(task);
@@ -417,14 +425,14 @@ bool CTaskDebug::fnHoldTask(int task, bool bHold) {
     s->m_nRegSel = task;
     fnHost()->fnSelectTask(task);
     if (bHold) {
-        if (!pCmd->fnHoldTask(task))
+        if (!fnAwait([pCmd, task] { return pCmd->fnHoldTask(task); }))
             return false;
         s->m_taskHeld[t] = true;
         fnShowPcLine(true);
         return true;
     }
     fnStepInto(true);
-    if (!pCmd->fnReleaseTask(task))
+    if (!fnAwait([pCmd, task] { return pCmd->fnReleaseTask(task); }))
         return false;
     s->m_taskHeld[t] = false;
     fnClearDebugMarks();
@@ -433,12 +441,22 @@ bool CTaskDebug::fnHoldTask(int task, bool bHold) {
 
 void CTaskDebug::fnToggleHold(int task) {
     CDriveCmdSet* pCmd = stFnCmdSet();
-    if (!fnHasProject() || !stFnDevice() || !pCmd || task < 0 || task >= CToolbarStatus::kTaskCount)
+    if (!fnHasProject() || !stFnDevice() || !pCmd || task < 0 || task >= CToolbarStatus::kTaskCount ||
+        m_bWaiting)
         return;
     CToolbarStatus* s = fnStatus();
     std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
-    if (!pCmd->fnReadMonitorBlock(task, block)) {
-        fnFail(fnUiString(61089, "Read Regs Err: ") + pCmd->fnGetLastError());
+    auto read = [pCmd, task, &block](QString* pWhy) {
+        return [pCmd, task, &block, pWhy] {
+            if (pCmd->fnReadMonitorBlock(task, block))
+                return true;
+            if (pWhy)
+                *pWhy = pCmd->fnGetLastError();
+            return false;
+        };
+    };
+    if (QString why; !fnAwait(read(&why))) {
+        fnFail(fnUiString(61089, "Read Regs Err: ") + why);
         return;
     }
     if (!(block[27] & 1)) {
@@ -449,13 +467,13 @@ void CTaskDebug::fnToggleHold(int task) {
     if (block[28] & 4) {
         // A released task stands on no line: its PC mark goes with the selections.
         fnClearDebugMarks();
-        bOk = pCmd->fnReleaseTask(task);
+        bOk = fnAwait([pCmd, task] { return pCmd->fnReleaseTask(task); });
     } else {
-        bOk = pCmd->fnHoldTask(task);
+        bOk = fnAwait([pCmd, task] { return pCmd->fnHoldTask(task); });
     }
     if (!bOk)
         return;
-    if (!pCmd->fnReadMonitorBlock(task, block))
+    if (!fnAwait(read(nullptr)))
         return;
     s->m_taskHeld[static_cast<std::size_t>(task)] = (block[28] & 4) != 0;
     if (task == fnSelectedTask()) {

@@ -5,11 +5,14 @@
 // code-line map of the device program and shown in the source POU's editor. Failures are texts
 // shown through the host; the communication log is written with them.
 
+#include "foundation/DriveWait.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class CDeviceBase;
 class CDriveCmdSet;
@@ -72,6 +75,21 @@ public:
     // The POU whose variable values are refreshed after a step, null for none.
     CPOU_BASE* fnGetDebugView() const { return m_pDebugView; }
 
+    // work() as if called here, its drive requests waited for off the window's thread
+    // (fnAwaitDrive). The window runs on meanwhile, its input held: what reaches the debugging
+    // then (the poller's word of a task at its hold) starts nothing until the wait is over.
+    template <class F> auto fnAwait(F&& work) {
+        const bool bWaiting = std::exchange(m_bWaiting, true);
+        struct stRestore {
+            bool& flag;
+            bool value;
+            ~stRestore() { flag = value; }
+        } restore{m_bWaiting, bWaiting};
+        return fnAwaitDrive(std::forward<F>(work));
+    }
+    // A request of the debugging waits for the drive.
+    bool fnIsWaiting() const { return m_bWaiting; }
+
     // The process-wide communication log: its lines and the file written from them.
     static QStringList& stFnCommLog();
     // Writes the log's lines into the file beside the program (or in the folder set for tests);
@@ -98,4 +116,5 @@ private:
     int m_nCursor = 0;
     int m_nLastOffset = 0;
     CPOU_BASE* m_pDebugView = nullptr;
+    bool m_bWaiting = false;
 };

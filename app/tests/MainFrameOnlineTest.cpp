@@ -13,6 +13,8 @@
 #include "link/HCT_COMM_BASE.h"
 #include "app/DlgNotify.h"
 #include "app/DlgCommSet.h"
+#include "app/DlgMachineKey.h"
+#include "app/StaticText.h"
 #include "monitor/TransData.h"
 #include "ui/BaseDoc.h"
 
@@ -29,12 +31,14 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <array>
 #include <vector>
 
@@ -1521,6 +1525,168 @@ TEST_F(FrameTest, TheMotionNetworkStationKeepsTheWindowAnsweringWhileTheDriveIsS
     EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(script.m_messages, QStringList{fnLoadString(459)});
     EXPECT_TRUE(fnSimGot(m_sim, stationWrite));
+    EXPECT_TRUE(fnOnline());
+}
+
+// The burn of a Q7 drive waits for the drive off the window's thread: a drive slow to take it
+// leaves the window answering with the busy cursor, and a second press of the command's button
+// meanwhile sends nothing. The burn ends as it would at once, without a box; a refusal reaches its
+// box as before.
+TEST_F(FrameTest, TheQ7BurnKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // P5-01 = 4: the burn, the last of the command's writes.
+    const QString burnWrite = QStringLiteral("0605020004");
+    const struct {
+        const char* name;
+        // The drive answers the burn late (within the link's patience), or refuses it.
+        bool bRefused;
+    } cases[] = {{"burn", false}, {"burn refused", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        // The Q7 link runs at 2 Mbit/s whatever the link settings say: so must the drive.
+        ASSERT_TRUE(fnStartSim({QStringLiteral("--model"), QStringLiteral("Q7"), QStringLiteral("--baud"),
+                                QStringLiteral("501"), QStringLiteral("--fault"),
+                                c.bRefused ? QStringLiteral("exception:4") : QStringLiteral("slow:1800"),
+                                QStringLiteral("--fault-match"), burnWrite}));
+        // A new project of the Q7 model (the model dialog proposes the last one chosen).
+        CProfile().setValue(QStringLiteral("Recent/Device"), 1);
+        CMainFrame& frame = fnStart();
+        fnNewProject();
+        ASSERT_EQ(fnDevice()->fnGetModelIndex(), 1);
+        fnCommand(ID_ONLINE);
+        ASSERT_TRUE(fnOnline()) << frame.fnGetOutputList()->fnCopyText().toStdString();
+        QWidget* button = nullptr;
+        for (QToolBar* bar : frame.findChildren<QToolBar*>())
+            if (QWidget* w = bar->widgetForAction(fnAction(ID_BURN_Q7)); w && w->isVisible())
+                button = w;
+        ASSERT_NE(button, nullptr);
+        const auto fnBurns = [&] {
+            const QStringList requests = fnSimRequests(m_sim);
+            return std::count_if(requests.begin(), requests.end(),
+                                 [&](const QString& r) { return r.startsWith(burnWrite); });
+        };
+        CModalScript script;
+        if (c.bRefused)
+            script.fnAnswer(QMessageBox::Ok);
+        bool bPressed = false;
+        bool bPressedAgain = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor)
+                ++notBusy;
+            // The user presses the button again while the drive has the burn.
+            if (!c.bRefused && !bPressedAgain && fnSimGot(m_sim, burnWrite)) {
+                bPressedAgain = true;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        frame.fnUpdateCommands();
+        ASSERT_TRUE(button->isEnabled());
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        bPressed = false;
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(fnOnline());
+        if (c.bRefused) {
+            EXPECT_EQ(script.fnPending(), 0);
+            ASSERT_EQ(script.m_messages.size(), 1);
+            EXPECT_TRUE(script.m_messages[0].startsWith(fnUiString(62616, "Enable P5-01 %1 error!").arg(4)))
+                << script.m_messages[0].toStdString();
+            continue;
+        }
+        // Counted here only: a refusal's box may be on its way up at a tick after the wait.
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
+        EXPECT_TRUE(bPressedAgain);
+        EXPECT_EQ(fnBurns(), 1) << "the second press sent another burn";
+        EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The machine key is written into the drive off the window's thread: a drive slow to take it leaves
+// the window and the key's dialog answering with the busy cursor, and a second click on the
+// dialog's download button meanwhile sends nothing. The dialog says "done" once the drive has it.
+TEST_F(FrameTest, TheMachineKeyWriteKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // The key block: ten words to object 0x67.
+    const QString keyWrite = QStringLiteral("F517670000");
+    ASSERT_TRUE(fnStartSim(
+        {QStringLiteral("--fault"), QStringLiteral("slow:1700"), QStringLiteral("--fault-match"), keyWrite}));
+    fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    const auto fnWrites = [&] {
+        const QStringList requests = fnSimRequests(m_sim);
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const QString& r) { return r.startsWith(keyWrite); });
+    };
+    qint64 tookMs = 0;
+    qint64 longestMs = 0;
+    bool bPressedAgain = false;
+    int notBusy = 0;
+    QString message;
+    QColor colour;
+    std::unique_ptr<CLoopGaps> gaps;
+    CModalScript script;
+    // The key's dialog is the active one again once the question has gone.
+    QPointer<QWidget> keyDialog;
+    script.m_passBy = [&](QWidget* w) { return keyDialog && w == keyDialog; };
+    script
+        .fnThen([&](QWidget* w) {
+            auto* dlg = qobject_cast<CDlgMachineKey*>(w);
+            ASSERT_NE(dlg, nullptr);
+            keyDialog = dlg;
+            QTest::keyClicks(dlg->findChild<QLineEdit*>(QStringLiteral("1031")), QStringLiteral("K1234"));
+            QTest::keyClicks(dlg->findChild<QLineEdit*>(QStringLiteral("1221")), QStringLiteral("K1234"));
+            auto* download = dlg->findChild<QPushButton*>(QStringLiteral("1474"));
+            ASSERT_NE(download, nullptr);
+            gaps = std::make_unique<CLoopGaps>([&, dlg, download] {
+                // While the drive has the write (after the question for the current key).
+                if (QApplication::activeModalWidget() != dlg || !fnSimGot(m_sim, keyWrite))
+                    return;
+                const QCursor* cursor = QApplication::overrideCursor();
+                if (!cursor || cursor->shape() != Qt::BusyCursor)
+                    ++notBusy;
+                if (!bPressedAgain) {
+                    bPressedAgain = true;
+                    QTest::mouseClick(download, Qt::LeftButton);
+                }
+            });
+            // The click once this step has returned: the question it opens is the script's next.
+            QTimer::singleShot(0, dlg, [&, dlg, download] {
+                QElapsedTimer took;
+                took.start();
+                QTest::mouseClick(download, Qt::LeftButton);
+                tookMs = took.elapsed();
+                longestMs = gaps->fnLongestMs();
+                auto* line = dlg->findChild<CStaticText*>(QStringLiteral("1218"));
+                message = line ? line->text() : QString();
+                colour = line ? line->m_clrText : QColor();
+                dlg->reject();
+            });
+        })
+        // The current key: the default one the question proposes.
+        .fnClickOk();
+    fnCommand(ID_MACHINE_KEY);
+    EXPECT_EQ(script.fnPending(), 0);
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(tookMs, 1600) << "the write did not wait for the drive";
+    EXPECT_LT(longestMs, 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_TRUE(bPressedAgain);
+    EXPECT_EQ(fnWrites(), 1) << "the second click sent the key again";
+    EXPECT_EQ(message, CMachineKeyModel::stFnText(CMachineKeyModel::IDS_DONE, "完成"));
+    EXPECT_EQ(colour, QColor(0, 0, 255));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(fnOnline());
 }
 

@@ -204,6 +204,12 @@ void CDockCpuReg::fnSelectTask(int task) {
 }
 
 void CDockCpuReg::fnSelectTask(int task, bool bRpc) {
+    // The poller's word of a task at its hold waits for a request of the pane still waiting for
+    // the drive: the task that request acts on stays the selected one.
+    if (m_debug.fnIsWaiting()) {
+        QTimer::singleShot(50, this, [this, task, bRpc] { fnSelectTask(task, bRpc); });
+        return;
+    }
     CToolbarStatus::stFnGetInstance()->m_nRegSel = task;
     fnSelectTask(task);
     m_debug.fnShowPcLine(bRpc);
@@ -226,7 +232,8 @@ void CDockCpuReg::fnWriteRegister(int reg, const QString& text) {
             try {
                 if (QString why; !CCpuRegModel::stFnCheckAccText(text, why))
                     throw CMsgException(why);
-                pCmd->fnWriteCpuRegText(task, text, (fnBlock()[27] & 0x10) != 0);
+                const bool bReal = (fnBlock()[27] & 0x10) != 0;
+                m_debug.fnAwait([pCmd, task, text, bReal] { pCmd->fnWriteCpuRegText(task, text, bReal); });
             } catch (const CMsgException& e) {
                 fnMessage(fnUiString(62793, "ACC New Value Error : ") + e.fnText());
                 return;
@@ -236,7 +243,7 @@ void CDockCpuReg::fnWriteRegister(int reg, const QString& text) {
             QString error;
             if (!CCpuRegModel::stFnParseValue(text, d.nWords, value, error))
                 throw CMsgException(error);
-            pCmd->fnWriteCpuReg(task, d.nWord, d.nWords, value);
+            m_debug.fnAwait([pCmd, task, &d, value] { pCmd->fnWriteCpuReg(task, d.nWord, d.nWords, value); });
         }
         fnRefreshRegisters(true);
     } catch (const CMsgException& e) {

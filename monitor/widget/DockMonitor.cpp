@@ -4,6 +4,7 @@
 #include "monitor/widget/DlgMonitorAdd.h"
 
 #include "ui/core/LangMgr.h"
+#include "foundation/DriveWait.h"
 #include "foundation/OpenProject.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -448,18 +449,22 @@ void CDockMonitor::fnOnItemChanged(QTableWidgetItem* cell) {
     // Offline the edit stands and nothing is written; an emptied cell takes an entry back.
     if (!pCmd || text.isEmpty())
         return;
+    // The drive's answers are waited for off the window's thread (fnAwaitDrive), where the
+    // failure's text is read. The window runs on meanwhile, and the grid may be filled again (a
+    // changed watch list, another project): the row is written as it is now, and its cell is found
+    // again by its place, if it is still there, and never through the pointer it had before.
+    const QPersistentModelIndex at(m_pGrid->model()->index(cell->row(), cell->column()));
+    const MonitorItem written = item;
     QString why, note;
-    const bool bOk = fnWriteValue(*pCmd, item, text, &why, &note);
+    const bool bOk = fnAwaitDrive(
+        [pCmd, &written, &text, &why, &note] { return fnWriteValue(*pCmd, written, text, &why, &note); });
     fnRefreshValues();
     // Written: what the drive holds since (its program may change the value) is only told.
     if (bOk && !note.isEmpty())
         fnGetUiServices()->fnMessageBox(note);
     if (!bOk) {
         // Say why: the value and its range, the row's area, or the link's text. The message box
-        // runs the event loop, and the grid may be filled again meanwhile (a changed watch list,
-        // another project): the cell is found again by its place, if it is still there, and never
-        // through the pointer it had before.
-        const QPersistentModelIndex at(m_pGrid->model()->index(cell->row(), cell->column()));
+        // runs the event loop too.
         fnGetUiServices()->fnMessageBox(
             why.isEmpty() ? fnLoadString(IDS_FAILED) : fnLoadString(IDS_FAILED) + QStringLiteral(": ") + why);
         if (QTableWidgetItem* c = at.isValid() ? m_pGrid->item(at.row(), at.column()) : nullptr) {

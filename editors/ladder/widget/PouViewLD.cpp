@@ -13,6 +13,7 @@
 #include "editors/ladder/LadderViewCommands.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/LadderViewDialogs.h"
+#include "foundation/DriveWait.h"
 #include "foundation/OpenProject.h"
 #include "foundation/Profile.h"
 #include "foundation/StringListMap.h"
@@ -699,8 +700,11 @@ bool CPouViewLD::monitorCommand(int id) {
         return false;
     if (!fnIsLadderMonitorWrite(id))
         return false;
-    // The live values show what the drive did; a command it did not take says why.
-    if (QString why; !fnLadderMonitorWrite(*cmd, id, text, &why) && !why.isEmpty())
+    // The live values show what the drive did; a command it did not take says why. The drive's
+    // answers are waited for off the window's thread (fnAwaitDrive), where the reason is read.
+    QString why;
+    if (!fnAwaitDrive([cmd, id, &text, &why] { return fnLadderMonitorWrite(*cmd, id, text, &why); }) &&
+        !why.isEmpty())
         fnGetUiServices()->fnMessageBox(why);
     return true;
 }

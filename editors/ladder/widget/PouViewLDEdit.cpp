@@ -7,6 +7,7 @@
 #include "editors/ladder/LadderClip.h"
 #include "editors/ladder/widget/DlgLdCmd.h"
 #include "editors/ladder/widget/LadderDialogs.h"
+#include "foundation/DriveWait.h"
 #include "foundation/MsgException.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UiServices.h"
@@ -191,13 +192,21 @@ void CPouViewLD::fnRunEditAction(const STLadderEditAction& a, bool ctrl) {
         if (!cmd)
             break;
         try {
-            std::uint16_t raw[4] = {};
-            std::uint8_t bit = 0;
-            // A request the drive did not take says why.
-            if (!cmd->fnReadDevValue(a.strText, raw, QStringLiteral("BOOL"), &bit, 0) ||
-                !cmd->fnWriteDevValue(a.strText, nullptr, QStringLiteral("BOOL"), bit ? 0 : 1, 0, 1))
+            // A request the drive did not take says why. The drive's answers are waited for off
+            // the window's thread (fnAwaitDrive), where the reason is read.
+            const QString operand = a.strText;
+            QString why;
+            if (!fnAwaitDrive([cmd, &operand, &why] {
+                    std::uint16_t raw[4] = {};
+                    std::uint8_t bit = 0;
+                    if (cmd->fnReadDevValue(operand, raw, QStringLiteral("BOOL"), &bit, 0) &&
+                        cmd->fnWriteDevValue(operand, nullptr, QStringLiteral("BOOL"), bit ? 0 : 1, 0, 1))
+                        return true;
+                    why = cmd->fnGetLastError();
+                    return false;
+                }))
                 fnGetUiServices()->fnMessageBox(
-                    fnUiString(64219, "%1 was not toggled (%2).").arg(a.strText, cmd->fnGetLastError()));
+                    fnUiString(64219, "%1 was not toggled (%2).").arg(operand, why));
         } catch (const CMsgException& e) {
             fnGetUiServices()->fnMessageBox(e.fnText());
         }

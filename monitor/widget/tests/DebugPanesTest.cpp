@@ -9,6 +9,7 @@
 
 #include "ui/DocTemplate.h"
 #include "app/tests/FrameTestSupport.h"
+#include "app/tests/LoopGaps.h"
 #include "assembler/ZqMP.h"
 #include "editors/text/ColorEditModel.h"
 #include "editors/text/frame/PouFrame.h"
@@ -27,6 +28,8 @@
 #include "taskmgr/tests/BuildSample.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QSignalSpy>
@@ -44,6 +47,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -82,6 +86,70 @@ protected:
         QTableWidgetItem* c = fnMonitor()->fnGetGrid()->item(row, column);
         return c ? c->text() : QString();
     }
+
+    // A new project whose task 0 counts in a POU of four lines, built, downloaded into a drive whose
+    // steps of task 0 visit lines 2, 3 and 4 in turn (more of the simulator's options in simArgs),
+    // the program running and task 0 held at the breakpoint on line 1, its line shown.
+    void fnHoldTaskAtItsBreakpoint(const QStringList& simArgs = {}) {
+        fnNewProject();
+        CDeviceBase* d = fnDevice();
+        CTaskMgrBase* tm = buildsample::fnTaskMgr(*d);
+        buildsample::fnEnsureSpeed(*tm);
+        m_pPou = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Count"), CPOU_BASE::LANG_MSM,
+                              CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
+        buildsample::fnVar(*m_pPou->fnGetVarTable(), QStringLiteral("cnt"), QStringLiteral("INT"));
+        m_pPou->fnSetMsmText({QStringLiteral("; counts up while the task runs"),
+                              QStringLiteral("LOOP: LACCW cnt"), QStringLiteral(" ADDW 2"),
+                              QStringLiteral(" SALW cnt"), QStringLiteral(" JMP_C $LOOP,Z")});
+        m_app->fnGetProject()->fnSetNeedCompile(true);
+        fnCommand(ID_COMPILE);
+        ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile())
+            << fnFrame().fnGetOutputList()->fnCopyText().toStdString();
+        QStringList path;
+        for (int line : {1, 2, 3, 4}) {
+            ASSERT_GE(fnCodeOf(line), 0) << line;
+            path << QString::number(fnCodeOf(line));
+        }
+        ASSERT_TRUE(fnStartSim(QStringList{QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                           QStringLiteral("--step-path"),
+                                           QStringLiteral("0=") + path.join(QLatin1Char(','))} +
+                               simArgs));
+        {
+            CModalScript script;
+            script.m_bPassProgress = true;
+            fnCommand(ID_DOWNLOAD);
+        }
+        ASSERT_TRUE(fnOnline());
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
+        fnCommand(ID_RUN_STOP);
+        ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
+
+        // The breakpoint on line 1: the poller finds task 0 held there and the pane shows its line.
+        ASSERT_NE(m_pPou->fnSetLineMark(1, QString()), nullptr);
+        m_pPou->fnShowLineMarks();
+        ASSERT_TRUE(fnWaitUntil([&] { return fnExecLine() == 1; })) << fnExecLine();
+    }
+    // The code address of a line of the POU, -1 for none.
+    int fnCodeOf(int pouLine) {
+        CDeviceBase* d = fnDevice();
+        const CCodeLineMap& map = fnGetCodeLineMap();
+        for (int i = 0; i < map.fnGetCount(); ++i) {
+            const stCodeLine e = map.fnGet(i);
+            if (e.pPou == m_pPou && e.nLine == pouLine)
+                if (const int code = CZqMP::stFnGetInstance()->fnGetLineInfo(i).nCodeAddr; code >= 0)
+                    return (d->fnGetAreaBase(DEV_AREA_NONE, false) + code) & 0xFFFF;
+        }
+        return -1;
+    }
+    // The line the POU's editor marks as the task's, -1 for none.
+    int fnExecLine() {
+        for (IPouFrame* v : m_pPou->fnGetViews())
+            if (auto* f = dynamic_cast<CPouFrame*>(v); f && f->fnGetEditor())
+                return f->fnGetEditor()->fnModel().fnGetExecLine();
+        return -2;
+    }
+
+    CPOU_BASE* m_pPou = nullptr;
 };
 
 TEST_F(DebugPanesTest, WatchRowsChangeWhileTheProgramRunsAndAValueIsWritten) {
@@ -314,60 +382,12 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
     CManualClock clock;
     IClock* pPrevClock = fnSetClock(&clock);
     CMainFrame& frame = fnStartWithPanes();
-    fnNewProject();
+    fnHoldTaskAtItsBreakpoint();
+    ASSERT_FALSE(HasFatalFailure());
     CDeviceBase* d = fnDevice();
-    CTaskMgrBase* tm = buildsample::fnTaskMgr(*d);
-    buildsample::fnEnsureSpeed(*tm);
-    CPOU_BASE* pou = tm->fnNewPou(CPOU_BASE::KIND_TASK0, QStringLiteral("Count"), CPOU_BASE::LANG_MSM,
-                                  CPOU_BASE::LANG_MSM, false, nullptr, nullptr);
-    buildsample::fnVar(*pou->fnGetVarTable(), QStringLiteral("cnt"), QStringLiteral("INT"));
-    pou->fnSetMsmText({QStringLiteral("; counts up while the task runs"), QStringLiteral("LOOP: LACCW cnt"),
-                       QStringLiteral(" ADDW 2"), QStringLiteral(" SALW cnt"),
-                       QStringLiteral(" JMP_C $LOOP,Z")});
-    m_app->fnGetProject()->fnSetNeedCompile(true);
-    fnCommand(ID_COMPILE);
-    ASSERT_FALSE(m_app->fnGetProject()->fnNeedsCompile())
-        << frame.fnGetOutputList()->fnCopyText().toStdString();
-
-    // The code address of each line of the POU; a step visits lines 2, 3 and 4 in turn.
-    auto codeOf = [&](int pouLine) {
-        const CCodeLineMap& map = fnGetCodeLineMap();
-        for (int i = 0; i < map.fnGetCount(); ++i) {
-            const stCodeLine e = map.fnGet(i);
-            if (e.pPou == pou && e.nLine == pouLine)
-                if (const int code = CZqMP::stFnGetInstance()->fnGetLineInfo(i).nCodeAddr; code >= 0)
-                    return (d->fnGetAreaBase(DEV_AREA_NONE, false) + code) & 0xFFFF;
-        }
-        return -1;
-    };
-    QStringList path;
-    for (int line : {1, 2, 3, 4}) {
-        ASSERT_GE(codeOf(line), 0) << line;
-        path << QString::number(codeOf(line));
-    }
-    ASSERT_TRUE(
-        fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"), QStringLiteral("--step-path"),
-                    QStringLiteral("0=") + path.join(QLatin1Char(','))}));
-    {
-        CModalScript script;
-        script.m_bPassProgress = true;
-        fnCommand(ID_DOWNLOAD);
-    }
-    ASSERT_TRUE(fnOnline());
-    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched());
-    fnCommand(ID_RUN_STOP);
-    ASSERT_TRUE(CToolbarStatus::stFnGetInstance()->fnIsMonitoring());
-
-    // The breakpoint on line 1: the poller finds task 0 held there and the pane shows its line.
-    ASSERT_NE(pou->fnSetLineMark(1, QString()), nullptr);
-    pou->fnShowLineMarks();
-    auto execLine = [pou]() {
-        for (IPouFrame* v : pou->fnGetViews())
-            if (auto* f = dynamic_cast<CPouFrame*>(v); f && f->fnGetEditor())
-                return f->fnGetEditor()->fnModel().fnGetExecLine();
-        return -2;
-    };
-    ASSERT_TRUE(fnWaitUntil([&] { return execLine() == 1; })) << execLine();
+    CPOU_BASE* pou = m_pPou;
+    auto codeOf = [this](int pouLine) { return fnCodeOf(pouLine); };
+    auto execLine = [this] { return fnExecLine(); };
     CDockCpuReg* regs = fnRegs();
     EXPECT_EQ(regs->fnGetTaskList()->currentIndex(), 0);
     EXPECT_TRUE(fnWaitUntil([&] { return CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load(); }));
@@ -439,6 +459,154 @@ TEST_F(DebugPanesTest, AHeldTaskIsSteppedAndItsPcLineFollows) {
 }
 
 } // namespace
+
+// The debug commands wait for the drive off the window's thread: a drive slow to take a single
+// step, a step over, a continue's release, the hold button's release or a register's new value
+// leaves the window answering with the busy cursor, a second press meanwhile sends nothing, and the
+// command ends as it would at once.
+TEST_F(DebugPanesTest, TheDebugCommandsKeepTheWindowAnsweringWhileTheDriveIsSlow) {
+    enum EPress { SINGLE_STEP, STEP_OVER, CONTINUE, HOLD_BUTTON, REGISTER_WRITE };
+    const struct {
+        const char* name;
+        EPress press;
+        // The request the drive answers late, and the command's request that goes out once whatever
+        // the user presses meanwhile.
+        const char* slow;
+        const char* once;
+    } cases[] = {
+        // Task 0's single step (2) and step over (16) at its control index, each followed by the
+        // read of the task's registers (a step is sent once and answered within one try's time).
+        {"single step", SINGLE_STEP, "F6046500000A", "F505631C000002"},
+        {"step over", STEP_OVER, "F6046500000A", "F505631C000010"},
+        // Task 0's release (0xFFFB), after the continue's step or the hold button's register read.
+        {"continue", CONTINUE, "F505641C00FFFB", "F505641C00FFFB"},
+        {"hold button", HOLD_BUTTON, "F505641C00FFFB", "F505641C00FFFB"},
+        // Task 0's PC (word 18 of its registers).
+        {"register write", REGISTER_WRITE, "F5056512000012", "F5056512000012"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        m_sim.fnStop();
+        CManualClock clock;
+        IClock* pPrevClock = fnSetClock(&clock);
+        fnStartWithPanes();
+        // Within the link's patience, longer than the bound on the window's gaps.
+        fnHoldTaskAtItsBreakpoint({QStringLiteral("--fault"), QStringLiteral("slow:1700"),
+                                   QStringLiteral("--fault-match"), QString::fromLatin1(c.slow)});
+        if (HasFatalFailure()) {
+            fnSetClock(pPrevClock);
+            return;
+        }
+        CDockCpuReg* regs = fnRegs();
+        ASSERT_TRUE(fnWaitUntil([&] { return CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load(); }));
+        // A released task would stop at the breakpoint again.
+        if (c.press == CONTINUE || c.press == HOLD_BUTTON)
+            m_pPou->fnRemoveLineMark(1);
+        QTreeWidgetItem* pc = nullptr;
+        for (QTreeWidgetItemIterator it(regs->fnGetGrid()); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("PC"))
+                pc = *it;
+        ASSERT_NE(pc, nullptr);
+        QWidget* holdButton = regs->fnGetToolBar()->widgetForAction(
+            regs->fnGetToolBar()->findChild<QAction*>(QString::number(CDockCpuReg::ID_HOLD_FIRST)));
+        ASSERT_NE(holdButton, nullptr);
+        regs->fnUpdateCommands();
+        ColorEditWnd* editor = nullptr;
+        if (auto* f = dynamic_cast<CPouFrame*>(m_pPou->fnGetFrame()))
+            editor = f->fnGetEditor();
+        ASSERT_NE(editor, nullptr);
+        // As the user presses it: the frame's keys, Ctrl+E in the POU's editor, the pane's button.
+        auto press = [&] {
+            switch (c.press) {
+            case SINGLE_STEP:
+                fnKey(Qt::Key_F11);
+                break;
+            case STEP_OVER:
+                fnKey(Qt::Key_F10);
+                break;
+            case CONTINUE:
+                QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier);
+                break;
+            case HOLD_BUTTON:
+                QTest::mouseClick(holdButton, Qt::LeftButton);
+                break;
+            case REGISTER_WRITE:
+                pc->setText(1, QStringLiteral("0x12"));
+                break;
+            }
+        };
+        const auto fnSent = [&] {
+            const QStringList requests = m_sim.fnLog(QStringLiteral("REQ"));
+            return std::count_if(requests.begin(), requests.end(), [&](const QString& r) {
+                return r.mid(2).startsWith(QLatin1String(c.once), Qt::CaseInsensitive);
+            });
+        };
+        CModalScript script;
+        bool bPressed = false;
+        bool bPressedAgain = false;
+        int notBusy = 0;
+        CLoopGaps gaps([&] {
+            if (!bPressed || QApplication::activeModalWidget())
+                return;
+            const QCursor* cursor = QApplication::overrideCursor();
+            if (!cursor || cursor->shape() != Qt::BusyCursor) {
+                ++notBusy;
+                return;
+            }
+            // The user presses again while the drive has the request: the same key or button; at
+            // an edited register, a double click on its value, which would open its editor.
+            if (!bPressedAgain && fnSent() > 0) {
+                bPressedAgain = true;
+                if (c.press == REGISTER_WRITE) {
+                    const QRect at = regs->fnGetGrid()->visualItemRect(pc);
+                    QTest::mouseDClick(
+                        regs->fnGetGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(regs->fnGetGrid()->columnViewportPosition(1) + 4, at.center().y()));
+                } else {
+                    press();
+                }
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        bPressed = true;
+        press();
+        bPressed = false;
+        EXPECT_GE(took.elapsed(), 1600) << "the command did not wait for the drive";
+        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        EXPECT_EQ(notBusy, 0);
+        EXPECT_TRUE(bPressedAgain);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(fnSent(), 1);
+        EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(script.m_unexpected.isEmpty())
+            << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+        std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
+        ASSERT_TRUE(fnDevice()->fnGetCmdSet()->fnReadMonitorBlock(0, block));
+        switch (c.press) {
+        case SINGLE_STEP:
+        case STEP_OVER:
+            EXPECT_EQ(fnExecLine(), 2);
+            EXPECT_EQ(block[18], fnCodeOf(2));
+            break;
+        case CONTINUE:
+        case HOLD_BUTTON:
+            EXPECT_FALSE(CToolbarStatus::stFnGetInstance()->m_taskHeld[0].load());
+            EXPECT_EQ(block[28] & 4, 0);
+            break;
+        case REGISTER_WRITE:
+            EXPECT_EQ(block[18], 0x12);
+            EXPECT_EQ(pc->text(1), QStringLiteral("0x0012"));
+            for (QLineEdit* e : regs->fnGetGrid()->findChildren<QLineEdit*>())
+                EXPECT_FALSE(e->isVisible()) << "an editor opened";
+            break;
+        }
+        EXPECT_TRUE(fnOnline());
+        m_app.reset();
+        fnSetClock(pPrevClock);
+    }
+}
 
 // After a refill every column shows its texts in full; the value column keeps its room.
 TEST_F(DebugPanesTest, MonitorGridSizesItsColumnsToTheirTextsAfterARefill) {
@@ -666,6 +834,66 @@ TEST_F(DebugPanesTest, AnAcknowledgedSetValueIsToldAsWrittenWhenTheDriveHoldsAno
               fnUiString(63776, "%1 was written into %2; the drive now holds %3.")
                   .arg(QStringLiteral("5000"), QStringLiteral("DV5"), QStringLiteral("0")));
     EXPECT_FALSE(script.m_messages[0].startsWith(fnLoadString(177)));
+}
+
+// A watch row's set value is written into the drive off the window's thread: a drive slow to take
+// it leaves the window answering with the busy cursor, a double click on the cell meanwhile opens
+// no editor and writes nothing, and the row shows the value once the drive has it.
+TEST_F(DebugPanesTest, ASetValueKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    // 5000 into DV5.
+    const QString write = QStringLiteral("F5050100051388");
+    ASSERT_TRUE(fnStartSim(
+        {QStringLiteral("--fault"), QStringLiteral("slow:1700"), QStringLiteral("--fault-match"), write}));
+    fnStartWithPanes();
+    fnNewProject();
+    CDockMonitor* pane = fnMonitor();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(fnAddWatchVariable(QStringLiteral("speed"), QStringLiteral("DV5"), QStringLiteral("INT")), 1);
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    QTableWidget* grid = pane->fnGetGrid();
+    const auto fnWrites = [&] {
+        const QStringList requests = m_sim.fnLog(QStringLiteral("REQ"));
+        return std::count_if(requests.begin(), requests.end(), [&](const QString& r) {
+            return r.mid(2).startsWith(write, Qt::CaseInsensitive);
+        });
+    };
+    CModalScript script;
+    bool bPressed = false;
+    bool bPressedAgain = false;
+    int notBusy = 0;
+    CLoopGaps gaps([&] {
+        if (!bPressed || QApplication::activeModalWidget())
+            return;
+        const QCursor* cursor = QApplication::overrideCursor();
+        if (!cursor || cursor->shape() != Qt::BusyCursor) {
+            ++notBusy;
+            return;
+        }
+        if (!bPressedAgain && fnWrites() > 0) {
+            bPressedAgain = true;
+            const QRect at = grid->visualItemRect(grid->item(0, CDockMonitor::COL_SET));
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+        }
+    });
+    QElapsedTimer took;
+    took.start();
+    bPressed = true;
+    grid->item(0, CDockMonitor::COL_SET)->setText(QStringLiteral("5000"));
+    bPressed = false;
+    EXPECT_GE(took.elapsed(), 1600) << "the write did not wait for the drive";
+    EXPECT_LT(gaps.fnLongestMs(), 1500);
+    EXPECT_EQ(notBusy, 0);
+    EXPECT_TRUE(bPressedAgain);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QLineEdit* e : grid->findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->isVisible()) << "an editor opened";
+    EXPECT_EQ(fnWrites(), 1);
+    EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fnWaitUntil([&] { return fnCell(0, CDockMonitor::COL_VALUE) == QStringLiteral("5000"); }))
+        << fnCell(0, CDockMonitor::COL_VALUE).toStdString();
+    EXPECT_TRUE(fnOnline());
 }
 
 // A drive that stops answering a watch row takes the editor offline, and every row keeps the value
