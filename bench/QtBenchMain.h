@@ -1,7 +1,8 @@
 #pragma once
 
 // The main of a benchmark whose objects need the Qt application object: devices find their
-// model's files beside the program.
+// model's files beside the program. The profile the benchmark writes is its own, set up before
+// any main (movik_bench in bench/CMakeLists.txt).
 
 #include <QCoreApplication>
 

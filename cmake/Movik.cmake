@@ -79,12 +79,12 @@ function(movik_tests target)
     endif()
     add_dependencies(movik_checked_tests ${target})
   endif()
-  # Tests read and write settings in a profile of their own, never the user's (and each test
-  # program in a folder of its own below it).
+  # Tests read and write settings in a profile of their own, never the user's (TestProfile.cpp):
+  # under ctest, each test program's in a folder of its own below the build's.
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${PROJECT_BINARY_DIR}/test-profile")
+               ENVIRONMENT_MODIFICATION "MOVIK_TEST_PROFILE_ROOT=set:${PROJECT_BINARY_DIR}/test-profile")
 endfunction()
 
 function(movik_fuzz_targets)
