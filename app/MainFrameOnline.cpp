@@ -800,7 +800,11 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             fnUpdateCommands();
             return 0;
         }
-        pTaskMgr->fnIsDriveProgramMatched();
+        // The comparison's answers are waited for off this thread (fnAwaitDrive).
+        _fnAwaitDrive([pTaskMgr] {
+            pTaskMgr->fnIsDriveProgramMatched();
+            return true;
+        });
         fnUpdateCommands();
         return 1;
     }
