@@ -224,7 +224,9 @@ bool CTaskMgrBase::fnCheckFirmwareInstSupport() {
     return false;
 }
 
-bool CTaskMgrBase::fnCompareWithDrive() {
+bool CTaskMgrBase::fnCompareWithDrive(std::optional<QString>* pUnread) {
+    if (pUnread)
+        pUnread->reset();
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     const int n = pAsm->fnGetCodeLength();
@@ -239,12 +241,20 @@ bool CTaskMgrBase::fnCompareWithDrive() {
     bool bMatched = false;
     try {
         CHiddenParaUnlock unlock(*pCmd);
+        // A comparison that finds other words leaves no error: one left now is a failed request's,
+        // and words never read say nothing of the drive's program.
+        pCmd->fnSetLastError(QString());
         bMatched =
             pCmd->fnCompareProgram(n, pAsm->fnGetCodeBuffer()) && pCmd->fnCompareDV(actualDv, pDv) &&
             pCmd->fnCompareAutoDV(actualAutoDv, actualAutoDv > 0 ? pDv + autoStart : nullptr, autoStart);
+        if (!bMatched && pUnread && !pCmd->fnGetLastError().isEmpty())
+            *pUnread = pCmd->fnGetLastError();
         unlock.fnRestore();
     } catch (const CMsgException&) {
+        // Every throw here is a request that failed: the link's words are the last error.
+        if (pUnread)
+            *pUnread = pCmd->fnGetLastError();
         return false;
     }
-    return bMatched && fnIsSectionSizesMatched();
+    return bMatched && fnIsSectionSizesMatched(pUnread);
 }
