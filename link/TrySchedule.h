@@ -92,8 +92,10 @@ public:
     int fnAnswerGapMs(std::uint8_t station) const;
     // Forgets the stations (another drive has taken the port's place), or takes over what
     // another schedule knew of them (the port opened again).
+    // A barrier sent before the port opened again is never waited for: its answer may have
+    // come while the port was closed.
     void fnForgetStations() { m_stations = {}; }
-    void fnTakeStationsOf(const CTrySchedule& other) { m_stations = other.m_stations; }
+    void fnTakeStationsOf(const CTrySchedule& other);
 
 private:
     struct CStation {
@@ -119,6 +121,7 @@ private:
     // The request under way.
     std::uint8_t m_station = 0;
     bool m_bCleanUp = false;
+    bool m_bSilent = false; // its station was silent when it began (a clean-up excepted)
     TimePoint m_start{};
     TimePoint m_end{};
     int m_nTry = 0;
