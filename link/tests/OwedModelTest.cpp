@@ -1206,3 +1206,31 @@ TEST(OwedModel, ADriveAnsweringAtASteadyPaceAfterAHoldIsReadWhileAsked) {
                 EXPECT_LE(longest, within.count()) << bench.fnLastError();
             }
 }
+
+// Going online after the drive went on: a read got nothing while the drive held its queue, the
+// port was closed, and the drive answered everything while it was closed. The barrier the link
+// sent last, within the station's pace, can no longer be answered: the first read after the port
+// opened again (by the same link object or a new one) sends one of its own and goes through,
+// rather than spend its one try waiting for an answer that went while the port was closed.
+TEST(OwedModel, AReadAfterThePortOpenedAgainDoesNotWaitForABarrierAnsweredWhileItWasClosed) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    for (const bool newLink : {false, true}) {
+        SCOPED_TRACE(newLink ? "a new link object" : "the same link object");
+        CModelBench bench(ELink::Cn4, {kStation});
+        CModelDrive& d = bench.fnDrive(kStation);
+        // Its answers take 600 ms: the station's last barrier is waited for within 1.2 s.
+        d.answerMinMs = 600;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(bench.fnRead(kStation)) << bench.fnLastError();
+            bench.fnIdle(1'000);
+        }
+        const Clock::time_point held = bench.fnNow();
+        d.holds.emplace_back(held, held + milliseconds(2'450));
+        EXPECT_FALSE(bench.fnRead(kStation));
+        bench.fnReopen(newLink, 300);
+        ASSERT_LT(d.lastArrival, bench.fnNow()) << "the drive answered after the port opened";
+        d.fnPrompt();
+        EXPECT_TRUE(bench.fnRead(kStation)) << bench.fnLastError();
+    }
+}
