@@ -998,18 +998,17 @@ public:
         fnOpen(bNewLink);
     }
 
-    // A read of one register of the station: whether it went through. A word the drive did not
+    // A read of count registers of the station: whether it went through. A word the drive did not
     // send for it, or a read that holds the link past the bound, fails the case.
-    bool fnRead(std::uint8_t st) {
+    bool fnRead(std::uint8_t st, std::uint8_t count = 1) {
         const std::uint64_t op = ++m_bus->m_op;
         const Clock::time_point start = m_bus->m_now;
-        std::uint16_t word = 0;
-        const bool ok = m_link->fnReadRegs(st, 0x2000, 1, &word);
-        const Bytes body{st, 0x03, 0x20, 0x00, 0x00, 0x01};
+        std::vector<std::uint16_t> words(count);
+        const bool ok = m_link->fnReadRegs(st, 0x2000, count, words.data());
+        const Bytes body{st, 0x03, 0x20, 0x00, 0x00, count};
         const CModelDrive& d = fnDrive(st);
         if (ok && std::none_of(d.taken.begin(), d.taken.end(), [&](const CTaken& t) {
-                return t.op == op && t.body == body && t.answered &&
-                       t.words == std::vector<std::uint16_t>{word};
+                return t.op == op && t.body == body && t.answered && t.words == words;
             }))
             ADD_FAILURE() << "read " << op << " reported a word the drive did not send for it";
         EXPECT_LE(m_bus->m_now - start, milliseconds(kBoundMs)) << "read " << op;
@@ -1233,4 +1232,49 @@ TEST(OwedModel, AReadAfterThePortOpenedAgainDoesNotWaitForABarrierAnsweredWhileI
         d.fnPrompt();
         EXPECT_TRUE(bench.fnRead(kStation)) << bench.fnLastError();
     }
+}
+
+// Barriers of one shape held while shapes ran out, then a drive that answers its queue quickly but
+// pauses in the middle of it, longer than the quiet line: the link presumes the rest answered
+// once a frame of its barrier's shape has come, and lets a read of that very shape go out. The
+// held barriers' answers that come after it could each be the read's as well, and none is taken
+// for it: a frame is the request's own only when no other entry could have been given it.
+TEST(OwedModel, AFrameAPresumedBarrierCouldHaveBeenGivenIsNotTakenForTheRequestsAnswer) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    const Bytes nineWordBarrier{kStation, 0x03, 0x03, 0x00, 0x00, 0x09};
+    // Ten reads of ten words while the drive holds its queue (their barriers use up the other
+    // shapes, the nine-word one repeated last), then a read of nine words: the hold ends as it
+    // begins, and the drive answers 50 ms apart, pausing a second after the first nine-word
+    // barrier's answer. A dry run finds when the read begins and where that barrier is queued.
+    const auto run = [&](CModelBench& bench, Clock::time_point holdEnd, Clock::time_point pauseFrom) {
+        CModelDrive& d = bench.fnDrive(kStation);
+        d.paceMinMs = d.paceMaxMs = 50;
+        d.holds = {{bench.fnNow(), holdEnd}, {pauseFrom, pauseFrom + milliseconds(1'000)}};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_FALSE(bench.fnRead(kStation, 10));
+            bench.fnIdle(1'000);
+        }
+        const Clock::time_point start = bench.fnNow();
+        const bool ok = bench.fnRead(kStation, 9);
+        return std::make_pair(start, ok);
+    };
+    const Clock::time_point never = Clock::time_point::max() - std::chrono::hours(1);
+    Clock::time_point readStart;
+    std::size_t queued = 0;
+    {
+        CModelBench dry(ELink::Cn3, {kStation});
+        readStart = run(dry, never, never).first;
+        const auto& taken = dry.fnDrive(kStation).taken;
+        queued = static_cast<std::size_t>(
+            std::find_if(taken.begin(), taken.end(),
+                         [&](const CTaken& t) { return t.body == nineWordBarrier; }) -
+            taken.begin());
+        ASSERT_LT(queued + 2, taken.size()) << "no nine-word barrier held twice";
+    }
+    CModelBench bench(ELink::Cn3, {kStation});
+    const Clock::time_point holdEnd = readStart + milliseconds(100);
+    const auto [start, ok] = run(bench, holdEnd, holdEnd + milliseconds(50 * static_cast<int>(queued) + 25));
+    ASSERT_EQ(start, readStart);
+    EXPECT_TRUE(ok) << bench.fnLastError();
 }
