@@ -455,13 +455,11 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     };
     // What the line already holds first: an answer that came while no request waited for it
     // settles what it answers, so that the try sends a barrier only for what is still owed (and
-    // a drive answering at a slow pace is not sent one it then takes a pace to answer).
+    // a drive answering at a slow pace is not sent one it then takes a pace to answer). A port
+    // that fails shows it on the try's own write and reads below.
     QByteArray frame;
     for (;;) {
-        const int r = fnNextFrame(m_port.fnNow(), frame);
-        if (r < 0)
-            return ESettle::PortReadFailed;
-        if (r == 0)
+        if (fnNextFrame(m_port.fnNow(), frame) <= 0)
             break;
         if (const ESettle taken = take(frame); taken != ESettle::Failed)
             return taken;
