@@ -91,9 +91,8 @@ public:
     int fnAnswerTimeMs(std::uint8_t station) const;
     int fnAnswerGapMs(std::uint8_t station) const;
     // Forgets the stations (another drive has taken the port's place), or takes over what
-    // another schedule knew of them (the port opened again).
-    // A barrier sent before the port opened again is never waited for: its answer may have
-    // come while the port was closed.
+    // another schedule knew of them (the port opened again): a barrier sent before the open is
+    // never waited for, since its answer may have come while the port was closed.
     void fnForgetStations() { m_stations = {}; }
     void fnTakeStationsOf(const CTrySchedule& other);
 
