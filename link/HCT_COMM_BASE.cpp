@@ -210,8 +210,10 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     m_bPortReady = true;
     // What is owed stays owed at another setting: on a real line an answer sent at the old one
     // arrives as noise and the next barrier settles it, but a line that passes bytes whatever the
-    // setting (a pseudo-terminal, some adapters) delivers it whole.
+    // setting (a pseudo-terminal, some adapters) delivers it whole. The last barrier is not
+    // waited for: its answer may have been dropped, or may never come whole.
     m_plain.clear();
+    m_schedule.fnForgetLastBarriers();
     return true;
 }
 

@@ -72,8 +72,9 @@ bool CTrySchedule::fnWaitForLastBarrier(TimePoint now) const {
     const CStation& s = m_stations[m_station];
     // A barrier sent before the port was last opened may have been answered while it was closed:
     // its answer may never come, and the try sends one of its own (barrierSent is cleared by
-    // fnTakeStationsOf). A silent station's barrier is waited for like any other, so that a drive
-    // holding its queue is sent at most one barrier a request.
+    // fnTakeStationsOf, and by fnForgetLastBarriers when the port is set up again). A silent station's
+    // barrier is waited for like any other, so that a drive holding its queue is sent at most one barrier a
+    // request.
     if (!s.barrierSent)
         return false;
     const auto window = Ms(fnPaceWindowMs());
@@ -90,6 +91,10 @@ bool CTrySchedule::fnWaitForLastBarrier(TimePoint now) const {
 
 void CTrySchedule::fnTakeStationsOf(const CTrySchedule& other) {
     m_stations = other.m_stations;
+    fnForgetLastBarriers();
+}
+
+void CTrySchedule::fnForgetLastBarriers() {
     for (CStation& s : m_stations)
         s.barrierSent = false;
 }

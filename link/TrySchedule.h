@@ -95,6 +95,9 @@ public:
     // never waited for, since its answer may have come while the port was closed.
     void fnForgetStations() { m_stations = {}; }
     void fnTakeStationsOf(const CTrySchedule& other);
+    // The port was set up again (another setting, its input dropped): no barrier sent before is
+    // waited for either, since its answer cannot come whole at the new setting.
+    void fnForgetLastBarriers();
 
 private:
     struct CStation {
