@@ -70,11 +70,10 @@ int CTrySchedule::fnPaceWindowMs() const {
 
 bool CTrySchedule::fnWaitForLastBarrier(TimePoint now) const {
     const CStation& s = m_stations[m_station];
-    // A barrier sent before the port was last opened may have been answered while it was closed:
-    // its answer may never come, and the try sends one of its own (barrierSent is cleared by
-    // fnTakeStationsOf, and by fnForgetLastBarriers when the port is set up again). A silent station's
-    // barrier is waited for like any other, so that a drive holding its queue is sent at most one barrier a
-    // request.
+    // A barrier sent before the port was last opened or set up may have been answered while it
+    // was closed, or at the old setting: its answer may never come, and the try sends one of its
+    // own (fnTakeStationsOf, fnForgetLastBarriers). A silent station's barrier is waited for like
+    // any other, so that a drive holding its queue is sent at most one barrier a request.
     if (!s.barrierSent)
         return false;
     const auto window = Ms(fnPaceWindowMs());
