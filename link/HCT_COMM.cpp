@@ -10,6 +10,18 @@ using namespace frames;
 namespace {
 constexpr int kHuntRestart = 110;
 constexpr int kEnvelopeMaxLength = 100;
+
+// Whether a whole envelope with sound checks starts at pos.
+bool fnSoundEnvelopeAt(const std::vector<std::uint8_t>& rx, std::size_t pos) {
+    if (rx.size() - pos < 2 || rx[pos] != 0xFE)
+        return false;
+    const int len = rx[pos + 1];
+    if (len > kEnvelopeMaxLength || len < 3 || rx.size() - pos < static_cast<std::size_t>(2 + len))
+        return false;
+    const std::uint8_t* e = rx.data() + pos + 2;
+    const int body = len - 2;
+    return e[body] == fnEnvelopeFold(e, body) && e[body + 1] == fnEnvelopeSum(e, body);
+}
 } // namespace
 
 CHCT_COMM::~CHCT_COMM() {
@@ -86,8 +98,17 @@ void CHCT_COMM::fnHuntEnvelopes(const std::uint8_t* data, int n) {
             pos += 2;
             continue;
         }
-        if (m_rx.size() - pos < static_cast<std::size_t>(2 + len))
-            break;
+        if (m_rx.size() - pos < static_cast<std::size_t>(2 + len)) {
+            // Bytes of a damaged frame may look like the head of a long envelope: a sound envelope
+            // that has come whole after them shows they are none, and is not held back.
+            bool bSoundAfter = false;
+            for (std::size_t q = pos + 1; q < m_rx.size() && !bSoundAfter; ++q)
+                bSoundAfter = fnSoundEnvelopeAt(m_rx, q);
+            if (!bSoundAfter)
+                break;
+            pos += 1;
+            continue;
+        }
         const std::uint8_t* e = m_rx.data() + pos + 2; // type, data, A, B
         const int body = len - 2;                      // type and data
         if (e[body] == fnEnvelopeFold(e, body) && e[body + 1] == fnEnvelopeSum(e, body) && e[0] == 0 &&

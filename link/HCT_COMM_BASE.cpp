@@ -210,8 +210,10 @@ bool CHCT_COMM_BASE::fnSetupPortWith(int nBaudIndex, int nProtocolIndex, int nRe
     m_bPortReady = true;
     // What is owed stays owed at another setting: on a real line an answer sent at the old one
     // arrives as noise and the next barrier settles it, but a line that passes bytes whatever the
-    // setting (a pseudo-terminal, some adapters) delivers it whole.
+    // setting (a pseudo-terminal, some adapters) delivers it whole. The last barrier is not
+    // waited for: its answer may have been dropped, or may never come whole.
     m_plain.clear();
+    m_schedule.fnForgetLastBarriers();
     return true;
 }
 
@@ -424,47 +426,11 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
     late.clear();
     if (m_owed.fnMayGoOut(request))
         return ESettle::Clear;
-    // The try's barrier: while the station's last barrier is still on its way (sent, or the
-    // station answering, within its pace), the try waits for it; otherwise it sends a barrier of
-    // its own, so that a barrier the drive lost costs one try, and a drive answering slowly is
-    // never sent barriers faster than it answers them. Every wait ends with the request's bound.
     m_owed.fnStartTry();
-    QByteArray barrier;
-    Clock::time_point waitEnd;
-    if (m_schedule.fnWaitForLastBarrier(m_port.fnNow()) && m_owed.fnTrailingBarrier(request, barrier)) {
-        m_owed.fnAdoptBarrier(barrier);
-        waitEnd = m_schedule.fnBarrierWaitEnd(m_port.fnNow());
-    } else if (m_owed.fnChooseBarrier(request, m_bOwnFunctionsAnswered, barrier)) {
-        const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
-        if (w < 0)
-            return ESettle::PortSendFailed;
-        const auto sentEnd = m_port.fnTransmitEnd(static_cast<int>(barrier.size()));
-        if (w > 0) {
-            m_owed.fnNoteBarrier(barrier, m_nOp);
-            m_schedule.fnNoteBarrierSent(sentEnd);
-        }
-        waitEnd = m_schedule.fnBarrierWaitEnd(sentEnd);
-    } else {
-        waitEnd = m_schedule.fnBarrierWaitEnd(m_port.fnNow());
-    }
-    auto quietEnd = waitEnd;
-    QByteArray frame;
-    for (;;) {
-        const int r = fnNextFrame(m_owed.fnBarrierAnswered() ? m_schedule.fnClamp(quietEnd) : waitEnd, frame);
-        if (r < 0)
-            return ESettle::PortReadFailed;
-        if (r == 0) {
-            if (m_owed.fnBarrierAnswered() && m_port.fnNow() >= quietEnd) {
-                // The quiet line only lets the request go out: what is still owed keeps every
-                // frame that could be its answer from passing for the request's.
-                m_owed.fnLineQuiet();
-                if (m_owed.fnMayGoOut(request))
-                    return ESettle::Clear;
-            }
-            if (m_port.fnNow() >= waitEnd)
-                break;
-            continue;
-        }
+    Clock::time_point waitEnd{};
+    // A frame read while the station owes answers: Late when it is the request's own answer, in
+    // late; Clear when the request may go out after it; otherwise the try goes on (Failed).
+    const auto take = [&](const QByteArray& frame) {
         const COwedAnswers::EFrame kind = m_owed.fnTakeFrame(frame, m_nOp);
         if (kind != COwedAnswers::EFrame::Noise) {
             fnNoteAnswerSeen(frame);
@@ -487,6 +453,59 @@ CHCT_COMM_BASE::ESettle CHCT_COMM_BASE::fnSettleOwed(const QByteArray& request, 
             m_plain.clear();
             return ESettle::Clear;
         }
+        return ESettle::Failed;
+    };
+    // What the line already holds first: an answer that came while no request waited for it
+    // settles what it answers, so that the try sends a barrier only for what is still owed (and
+    // a drive answering at a slow pace is not sent one it then takes a pace to answer). A port
+    // that fails shows it on the try's own write and reads below.
+    QByteArray frame;
+    for (;;) {
+        if (fnNextFrame(m_port.fnNow(), frame) <= 0)
+            break;
+        if (const ESettle taken = take(frame); taken != ESettle::Failed)
+            return taken;
+    }
+    // The try's barrier: while the station's last barrier is still on its way (sent, or the
+    // station answering, within its pace), the try waits for it; otherwise it sends a barrier of
+    // its own, so that a barrier the drive lost costs one try, and a drive answering slowly is
+    // never sent barriers faster than it answers them. Every wait ends with the request's bound.
+    QByteArray barrier;
+    if (m_schedule.fnWaitForLastBarrier(m_port.fnNow()) && m_owed.fnTrailingBarrier(request, barrier)) {
+        m_owed.fnAdoptBarrier(barrier);
+        waitEnd = m_schedule.fnBarrierWaitEnd(m_port.fnNow());
+    } else if (m_owed.fnChooseBarrier(request, m_bOwnFunctionsAnswered, barrier)) {
+        const int w = m_port.fnWrite(barrier.constData(), static_cast<int>(barrier.size()));
+        if (w < 0)
+            return ESettle::PortSendFailed;
+        const auto sentEnd = m_port.fnTransmitEnd(static_cast<int>(barrier.size()));
+        if (w > 0) {
+            m_owed.fnNoteBarrier(barrier, m_nOp);
+            m_schedule.fnNoteBarrierSent(sentEnd);
+        }
+        waitEnd = m_schedule.fnBarrierWaitEnd(sentEnd);
+    } else {
+        waitEnd = m_schedule.fnBarrierWaitEnd(m_port.fnNow());
+    }
+    auto quietEnd = waitEnd;
+    for (;;) {
+        const int r = fnNextFrame(m_owed.fnBarrierAnswered() ? m_schedule.fnClamp(quietEnd) : waitEnd, frame);
+        if (r < 0)
+            return ESettle::PortReadFailed;
+        if (r == 0) {
+            if (m_owed.fnBarrierAnswered() && m_port.fnNow() >= quietEnd) {
+                // The quiet line only lets the request go out: what is still owed keeps every
+                // frame that could be its answer from passing for the request's.
+                m_owed.fnLineQuiet();
+                if (m_owed.fnMayGoOut(request))
+                    return ESettle::Clear;
+            }
+            if (m_port.fnNow() >= waitEnd)
+                break;
+            continue;
+        }
+        if (const ESettle taken = take(frame); taken != ESettle::Failed)
+            return taken;
         if (m_owed.fnBarrierAnswered()) {
             quietEnd = m_schedule.fnQuietEnd(m_port.fnNow());
             waitEnd = std::max(waitEnd, m_schedule.fnClamp(quietEnd));
@@ -657,9 +676,11 @@ bool CHCT_COMM_BASE::fnScanExchange(const QByteArray& request, const char* noRep
             return true;
         }
         // Nothing is owed by this station: a frame that answers another request is another
-        // station's late answer, or noise.
-        if (m_owed.fnTakeFrame(frame, m_nOp) != COwedAnswers::EFrame::Noise)
+        // station's late answer (that station answers again), or noise.
+        if (m_owed.fnTakeFrame(frame, m_nOp) != COwedAnswers::EFrame::Noise) {
             fnNoteAnswerSeen(frame);
+            fnNoteStationHeard(frame);
+        }
         fnNoteDropped(frame);
     }
     fnNoteOwed(request);

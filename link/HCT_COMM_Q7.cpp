@@ -19,6 +19,26 @@ bool CHCT_COMM_Q7::fnSetupPort(int nBaudIndex, int nProtocolIndex, int /*nInQueu
     return fnSetupPortWith(nBaudIndex, nProtocolIndex, total, 0, 400);
 }
 
+namespace {
+
+// Whether a whole envelope starts at pos: its check sound, and its count filling it exactly and
+// fitting the reply area (anything else is a broken envelope, dropped like one with a bad check).
+bool fnWholeEnvelopeAt(const std::vector<std::uint8_t>& rx, std::size_t pos) {
+    if (rx.size() - pos < 2 || rx[pos] != 0xFE)
+        return false;
+    const int len = rx[pos + 1];
+    const std::size_t total = static_cast<std::size_t>(len) + 2;
+    // Header (start, length, type, count) and the four check bytes need a length of 6 at least.
+    if (len < 6 || rx.size() - pos < total)
+        return false;
+    const std::uint8_t* e = rx.data() + pos;
+    const int count = e[3];
+    return e[total - 1] == static_cast<std::uint8_t>(fnCrc32(e, static_cast<std::size_t>(len - 2)) >> 24) &&
+           count == len - 6 && count <= kAreaSize;
+}
+
+} // namespace
+
 void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
     m_rx.insert(m_rx.end(), data, data + n);
     std::size_t pos = 0;
@@ -29,29 +49,26 @@ void CHCT_COMM_Q7::fnScanStream(const std::uint8_t* data, int n) {
         }
         if (m_rx.size() - pos < 2)
             break;
-        const int len = m_rx[pos + 1];
-        const std::size_t total = static_cast<std::size_t>(len) + 2;
-        if (m_rx.size() - pos < total)
-            break;
-        const std::uint8_t* e = m_rx.data() + pos;
-        // Header (start, length, type, count) and the four check bytes need a length of 6 at least.
-        const bool sound =
-            len >= 6 &&
-            e[total - 1] == static_cast<std::uint8_t>(fnCrc32(e, static_cast<std::size_t>(len - 2)) >> 24);
-        if (!sound) {
+        const std::size_t total = static_cast<std::size_t>(m_rx[pos + 1]) + 2;
+        if (m_rx.size() - pos < total) {
+            // Bytes of a damaged frame may look like the head of a long envelope: a whole
+            // envelope that has come after them shows they are none, and is not held back.
+            bool bWholeAfter = false;
+            for (std::size_t q = pos + 1; q < m_rx.size() && !bWholeAfter; ++q)
+                bWholeAfter = fnWholeEnvelopeAt(m_rx, q);
+            if (!bWholeAfter)
+                break;
             ++pos;
             continue;
         }
-        const int count = e[3];
-        // The count must fill the envelope exactly and fit the reply area; anything else is a
-        // broken envelope, dropped like one with a bad check.
-        if (count == len - 6 && count <= kAreaSize) {
-            if (e[2] == 0 && count > 0)
-                fnDeliverReply(e + 4, count);
-            pos += total;
-        } else {
+        if (!fnWholeEnvelopeAt(m_rx, pos)) {
             ++pos;
+            continue;
         }
+        const std::uint8_t* e = m_rx.data() + pos;
+        if (e[2] == 0 && e[3] > 0)
+            fnDeliverReply(e + 4, e[3]);
+        pos += total;
     }
     m_rx.erase(m_rx.begin(), m_rx.begin() + static_cast<std::ptrdiff_t>(pos));
     if (m_rx.size() > static_cast<std::size_t>(kKeepMax))

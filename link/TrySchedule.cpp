@@ -27,8 +27,8 @@ void CTrySchedule::fnBegin(TimePoint now, std::uint8_t station, bool bCleanUp) {
     // After a request that got nothing at all from the station, the drive has been silent for
     // the bound already: a request to it waits one barrier window for a sign of life, unless it
     // is a clean-up, which closes what a failed operation left open.
-    const bool silent = m_stations[station].silent && !bCleanUp;
-    m_end = now + Ms(silent ? fnSilentBoundMs() : fnBoundMs());
+    m_bSilent = m_stations[station].silent && !bCleanUp;
+    m_end = now + Ms(m_bSilent ? fnSilentBoundMs() : fnBoundMs());
     m_nTry = 0;
     m_bHeard = false;
     m_requestSent = TimePoint{};
@@ -36,6 +36,11 @@ void CTrySchedule::fnBegin(TimePoint now, std::uint8_t station, bool bCleanUp) {
 
 bool CTrySchedule::fnNextTry(TimePoint now) {
     if (m_nTry >= kTries || (m_nTry > 0 && now >= m_end))
+        return false;
+    // The one barrier window of a request to a silent station is its one try, until the station
+    // answers: a later try's barrier could not be answered before the request ends, and would
+    // only add to a held queue.
+    if (m_nTry > 0 && m_bSilent && !m_bHeard)
         return false;
     ++m_nTry;
     return true;
@@ -65,10 +70,11 @@ int CTrySchedule::fnPaceWindowMs() const {
 
 bool CTrySchedule::fnWaitForLastBarrier(TimePoint now) const {
     const CStation& s = m_stations[m_station];
-    // A station that left its last request with nothing at all is not known to be answering
-    // anything: its last barrier may never come (lost, or answered while the port was closed),
-    // and the one try such a request has sends a barrier of its own.
-    if (!s.barrierSent || s.silent)
+    // A barrier sent before the port was last opened or set up may have been answered while it
+    // was closed, or at the old setting: its answer may never come, and the try sends one of its
+    // own (fnTakeStationsOf, fnForgetLastBarriers). A silent station's barrier is waited for like
+    // any other, so that a drive holding its queue is sent at most one barrier a request.
+    if (!s.barrierSent)
         return false;
     const auto window = Ms(fnPaceWindowMs());
     // A later try of a request waits only when the station has answered since that barrier went
@@ -80,6 +86,16 @@ bool CTrySchedule::fnWaitForLastBarrier(TimePoint now) const {
     if (s.heard && s.lastHeard > last)
         last = s.lastHeard;
     return now < last + window;
+}
+
+void CTrySchedule::fnTakeStationsOf(const CTrySchedule& other) {
+    m_stations = other.m_stations;
+    fnForgetLastBarriers();
+}
+
+void CTrySchedule::fnForgetLastBarriers() {
+    for (CStation& s : m_stations)
+        s.barrierSent = false;
 }
 
 void CTrySchedule::fnNoteBarrierSent(TimePoint sentEnd) {

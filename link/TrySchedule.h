@@ -91,9 +91,13 @@ public:
     int fnAnswerTimeMs(std::uint8_t station) const;
     int fnAnswerGapMs(std::uint8_t station) const;
     // Forgets the stations (another drive has taken the port's place), or takes over what
-    // another schedule knew of them (the port opened again).
+    // another schedule knew of them (the port opened again): a barrier sent before the open is
+    // never waited for, since its answer may have come while the port was closed.
     void fnForgetStations() { m_stations = {}; }
-    void fnTakeStationsOf(const CTrySchedule& other) { m_stations = other.m_stations; }
+    void fnTakeStationsOf(const CTrySchedule& other);
+    // The port was set up again (another setting, its input dropped): no barrier sent before is
+    // waited for either, since its answer cannot come whole at the new setting.
+    void fnForgetLastBarriers();
 
 private:
     struct CStation {
@@ -119,6 +123,7 @@ private:
     // The request under way.
     std::uint8_t m_station = 0;
     bool m_bCleanUp = false;
+    bool m_bSilent = false; // its station was silent when it began (a clean-up excepted)
     TimePoint m_start{};
     TimePoint m_end{};
     int m_nTry = 0;

@@ -721,6 +721,14 @@ TEST(EnvelopeHunt, Cn4) {
     // Long noise without a start is not kept.
     fnFeed(p, QByteArray(300, '\x11'));
     EXPECT_EQ(p.fnKept(), 0u);
+    // A damaged frame whose bytes look like the head of a long envelope does not hold back the
+    // envelope that comes whole after it, in one read or byte by byte.
+    const QByteArray heldBack = QByteArray::fromHex("FE50010203") + fnCn4(0, reply);
+    fnFeed(p, heldBack);
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    for (char c : heldBack)
+        fnFeed(p, QByteArray(1, c));
+    EXPECT_EQ(p.fnTakeReply(), reply);
 }
 
 TEST(EnvelopeHunt, Q7) {
@@ -740,6 +748,14 @@ TEST(EnvelopeHunt, Q7) {
     fnFeed(p, whole.left(5));
     EXPECT_TRUE(p.fnTakeReply().isEmpty());
     fnFeed(p, whole.mid(5));
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    // A damaged frame whose bytes look like the head of a long envelope does not hold back the
+    // envelope that comes whole after it, in one read or byte by byte.
+    const QByteArray heldBack = QByteArray::fromHex("FE841A6D") + whole;
+    fnFeed(p, heldBack);
+    EXPECT_EQ(p.fnTakeReply(), reply);
+    for (char c : heldBack)
+        fnFeed(p, QByteArray(1, c));
     EXPECT_EQ(p.fnTakeReply(), reply);
 }
 

@@ -12,7 +12,8 @@
 // the drive has answered everything and answers promptly again, the poller's reads go through.
 // A second kind of run checks the timing alone (see fnRunTiming).
 //
-// MOVIK_OWED_MODEL_SEEDS=N runs N seeds (the long mode); MOVIK_OWED_MODEL_SEED=S replays one, and
+// MOVIK_OWED_MODEL_SEEDS=N runs N seeds (the long mode), from MOVIK_OWED_MODEL_FIRST_SEED (0 unless
+// set, so that a long run can be split); MOVIK_OWED_MODEL_SEED=S replays one, and
 // MOVIK_OWED_MODEL_TRACE=1 prints what went over the wire when.
 
 #include "drivesim/SimWire.h"
@@ -818,12 +819,18 @@ public:
                 t0 + milliseconds(fnChance() < 0.5 ? fnInt(1'000, 20'000) : fnInt(20'000, 300'000));
             d.holds.emplace_back(t0, holdEnd);
             d.paceMinMs = d.paceMaxMs = pace;
-            askSome(holdEnd, [](bool) {});
-            // The backlog at the hold's end, at the pace, then the bound: the reads go through. From
-            // then on a read that fails leaves at most its request and two barriers owed, which
-            // the drive answers at its pace: the reads go on within that and the bound.
+            // The requests the drive held: each may leave one frame in its queue (the first its
+            // request and two barriers), however long the hold.
+            int held = 0;
+            askSome(holdEnd, [&](bool) { ++held; });
+            // That backlog at the pace from the hold's end, then the bound: the reads go through.
+            // It is counted from the requests, not from what the drive queued, so that a link that
+            // adds more than a frame a request to a held queue is caught. From then on a read that
+            // fails leaves at most its request and two barriers owed, which the drive answers at
+            // its pace: the reads go on within that and the bound.
+            const Clock::time_point backlogThrough = holdEnd + milliseconds((held + 2) * pace);
             const Clock::time_point readBy =
-                std::max({d.lastAnswer, holdEnd, m_wire->m_now}) + milliseconds(2 * pace + kBoundMs);
+                std::max(backlogThrough, m_wire->m_now) + milliseconds(2 * pace + kBoundMs);
             const milliseconds readAgainWithin(3 * pace + 2 * kBoundMs);
             bool read = false;
             Clock::time_point lastRead = readBy;
@@ -953,6 +960,83 @@ private:
     bool m_bCleanUp = false;
 };
 
+// A bus built step by step for one case: its drives (prompt until the case says otherwise) and a
+// link of the given kind on it. Every read is checked as the seeded runs check it.
+class CModelBench {
+public:
+    CModelBench(ELink kind, std::initializer_list<std::uint8_t> stations) : m_kind(kind) {
+        CHCT_COMM_BASE::stFnForgetOwedAnswers();
+        CComPortPaths::stFnSetPath(kModelPort, QStringLiteral("/model/drive"));
+        for (const std::uint8_t st : stations) {
+            CModelDrive d;
+            d.station = st;
+            m_drives.push_back(d);
+        }
+        m_bus = std::make_unique<CModelBus>(m_rng, kind, m_drives);
+        fnOpen(true);
+    }
+    ~CModelBench() {
+        m_link->fnClose(false);
+        m_link.reset();
+        CComPortPaths::stFnClearOverrides();
+        CHCT_COMM_BASE::stFnForgetOwedAnswers();
+    }
+
+    CModelDrive& fnDrive(std::uint8_t st) {
+        return *std::find_if(m_drives.begin(), m_drives.end(),
+                             [&](const CModelDrive& d) { return d.station == st; });
+    }
+    CModelBus& fnBus() { return *m_bus; }
+    Clock::time_point fnNow() const { return m_bus->m_now; }
+    void fnIdle(int ms) { m_bus->fnIdle(milliseconds(ms)); }
+    std::string fnLastError() const { return m_link->fnGetLastError().toStdString(); }
+
+    // The port closed for a while and opened again, by a new link object when bNewLink.
+    void fnReopen(bool bNewLink, int closedMs) {
+        m_link->fnClose(false);
+        fnIdle(closedMs);
+        fnOpen(bNewLink);
+    }
+
+    // A read of count registers of the station: whether it went through. A word the drive did not
+    // send for it, or a read that holds the link past the bound, fails the case.
+    bool fnRead(std::uint8_t st, std::uint8_t count = 1) {
+        const std::uint64_t op = ++m_bus->m_op;
+        const Clock::time_point start = m_bus->m_now;
+        std::vector<std::uint16_t> words(count);
+        const bool ok = m_link->fnReadRegs(st, 0x2000, count, words.data());
+        const Bytes body{st, 0x03, 0x20, 0x00, 0x00, count};
+        const CModelDrive& d = fnDrive(st);
+        if (ok && std::none_of(d.taken.begin(), d.taken.end(), [&](const CTaken& t) {
+                return t.op == op && t.body == body && t.answered && t.words == words;
+            }))
+            ADD_FAILURE() << "read " << op << " reported a word the drive did not send for it";
+        EXPECT_LE(m_bus->m_now - start, milliseconds(kBoundMs)) << "read " << op;
+        return ok;
+    }
+
+private:
+    void fnOpen(bool bNewLink) {
+        if (bNewLink) {
+            m_link.reset();
+            if (m_kind == ELink::Cn4)
+                m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::make_unique<CModelPort>(*m_bus));
+            else if (m_kind == ELink::Q7)
+                m_link = std::make_unique<CModelLink<CHCT_COMM_Q7>>(std::make_unique<CModelPort>(*m_bus));
+            else
+                m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::make_unique<CModelPort>(*m_bus));
+        }
+        const int baud = m_kind == ELink::Q7 ? CHCT_COMM_Q7::kBaudIndex : 7;
+        ASSERT_EQ(m_link->fnOpen(kModelPort, baud, fnProtocolIndex(m_kind)), 1);
+    }
+
+    ELink m_kind;
+    std::mt19937_64 m_rng{1};
+    std::vector<CModelDrive> m_drives;
+    std::unique_ptr<CModelBus> m_bus;
+    std::unique_ptr<CHCT_COMM> m_link;
+};
+
 int fnEnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
@@ -967,11 +1051,12 @@ TEST(OwedModel, NoWordIsReportedThatTheDriveDidNotSendForItsRequest) {
     const CReplyWaitScope slice;
     const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
     const int seeds = replay >= 0 ? 1 : fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000);
+    const int first = fnEnvInt("MOVIK_OWED_MODEL_FIRST_SEED", 0);
     const int ops = fnEnvInt("MOVIK_OWED_MODEL_OPS", 120);
     int failed = 0;
     for (int i = 0; i < seeds; ++i) {
         const std::uint64_t seed =
-            replay >= 0 ? static_cast<std::uint64_t>(replay) : static_cast<std::uint64_t>(i);
+            replay >= 0 ? static_cast<std::uint64_t>(replay) : static_cast<std::uint64_t>(first + i);
         CModelRun run(seed);
         const std::string failure = run.fnRun(ops);
         if (!failure.empty()) {
@@ -994,10 +1079,11 @@ TEST(OwedModel, EveryRequestEndsWithinItsBoundAndTheReadsGoOnAsTheDriveAllows) {
     const CReplyWaitScope slice;
     const int replay = fnEnvInt("MOVIK_OWED_MODEL_SEED", -1);
     const int seeds = replay >= 0 ? 1 : std::max(1, fnEnvInt("MOVIK_OWED_MODEL_SEEDS", 3000) / 10);
+    const int first = fnEnvInt("MOVIK_OWED_MODEL_FIRST_SEED", 0) / 10;
     int failed = 0;
     for (int i = 0; i < seeds; ++i) {
         const std::uint64_t seed =
-            replay >= 0 ? static_cast<std::uint64_t>(replay) : static_cast<std::uint64_t>(i);
+            replay >= 0 ? static_cast<std::uint64_t>(replay) : static_cast<std::uint64_t>(first + i);
         CModelRun run(seed);
         run.fnPickTiming();
         const std::string failure = run.fnRunTiming();
@@ -1052,4 +1138,143 @@ TEST(OwedModel, ARequestBehindABacklogLongerThanABarrierWindowKeepsItsTriesForTw
     link.fnClose(false);
     CComPortPaths::stFnClearOverrides();
     CHCT_COMM_BASE::stFnForgetOwedAnswers();
+}
+
+// A slow drive on a bus with a second one holds its queue while a read of it gets nothing, and
+// answers what it held while the link waits for the other station's answer with nothing owed by
+// that station: it answers again, and once prompt it is read (rather than taken as still silent,
+// with a pace too slow for a silent station's one window, and never sent anything again).
+TEST(OwedModel, ADriveThatAnsweredWhileAnotherStationWasAskedIsReadAgain) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    CModelBench bench(ELink::Q7, {kStation, kOtherStation});
+    CModelDrive& slow = bench.fnDrive(kStation);
+    slow.answerMinMs = 1000;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(bench.fnRead(kStation)) << bench.fnLastError();
+        bench.fnIdle(300);
+    }
+    const Clock::time_point held = bench.fnNow();
+    slow.holds.emplace_back(held, held + milliseconds(3'100));
+    EXPECT_FALSE(bench.fnRead(kStation));
+    bench.fnIdle(static_cast<int>(
+        std::chrono::duration_cast<milliseconds>(held + milliseconds(3'000) - bench.fnNow()).count()));
+    bench.fnDrive(kOtherStation).answerMinMs = 150;
+    ASSERT_TRUE(bench.fnRead(kOtherStation)) << bench.fnLastError();
+    EXPECT_GT(slow.lastArrival, held + milliseconds(3'000)) << "the held answers came before the other read";
+    slow.fnPrompt();
+    bench.fnIdle(300);
+    EXPECT_TRUE(bench.fnRead(kStation) || bench.fnRead(kStation)) << bench.fnLastError();
+}
+
+// A drive that holds its queue and then answers at a steady pace of up to 2 s, asked as the
+// poller asks at several spacings: once the backlog of the requests it held is through, a read
+// goes through at least every three paces and two bounds (each request may find the answer of
+// the last barrier on the line, or still on its way, and must not begin a pace behind it).
+TEST(OwedModel, ADriveAnsweringAtASteadyPaceAfterAHoldIsReadWhileAsked) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    for (const ELink kind : {ELink::Cn4, ELink::Cn3})
+        for (const int pace : {1400, 2000})
+            for (const int idle : {100, 300, 500, 800}) {
+                SCOPED_TRACE(std::string(fnLinkName(kind)) + ", pace " + std::to_string(pace) +
+                             " ms, every " + std::to_string(idle) + " ms");
+                CModelBench bench(kind, {kStation});
+                CModelDrive& d = bench.fnDrive(kStation);
+                d.paceMinMs = d.paceMaxMs = pace;
+                const Clock::time_point holdEnd = bench.fnNow() + milliseconds(20'000);
+                d.holds.emplace_back(bench.fnNow(), holdEnd);
+                int held = 0;
+                for (; bench.fnNow() < holdEnd; ++held) {
+                    bench.fnRead(kStation);
+                    bench.fnIdle(idle);
+                }
+                const Clock::time_point readBy =
+                    std::max(holdEnd + milliseconds((held + 2) * pace), bench.fnNow()) +
+                    milliseconds(2 * pace + kBoundMs);
+                const milliseconds within(3 * pace + 2 * kBoundMs);
+                Clock::time_point lastRead = readBy;
+                long long longest = 0;
+                while (bench.fnNow() < readBy + milliseconds(40'000)) {
+                    if (bench.fnRead(kStation))
+                        lastRead = std::max(lastRead, bench.fnNow());
+                    longest = std::max<long long>(
+                        longest, std::chrono::duration_cast<milliseconds>(bench.fnNow() - lastRead).count());
+                    bench.fnIdle(idle);
+                }
+                EXPECT_LE(longest, within.count()) << bench.fnLastError();
+            }
+}
+
+// Going online after the drive went on: a read got nothing while the drive held its queue, the
+// port was closed, and the drive answered everything while it was closed. The barrier the link
+// sent last, within the station's pace, can no longer be answered: the first read after the port
+// opened again (by the same link object or a new one) sends one of its own and goes through,
+// rather than spend its one try waiting for an answer that went while the port was closed.
+TEST(OwedModel, AReadAfterThePortOpenedAgainDoesNotWaitForABarrierAnsweredWhileItWasClosed) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    for (const bool newLink : {false, true}) {
+        SCOPED_TRACE(newLink ? "a new link object" : "the same link object");
+        CModelBench bench(ELink::Cn4, {kStation});
+        CModelDrive& d = bench.fnDrive(kStation);
+        // Its answers take 600 ms: the station's last barrier is waited for within 1.2 s.
+        d.answerMinMs = 600;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(bench.fnRead(kStation)) << bench.fnLastError();
+            bench.fnIdle(1'000);
+        }
+        const Clock::time_point held = bench.fnNow();
+        d.holds.emplace_back(held, held + milliseconds(2'450));
+        EXPECT_FALSE(bench.fnRead(kStation));
+        bench.fnReopen(newLink, 300);
+        ASSERT_LT(d.lastArrival, bench.fnNow()) << "the drive answered after the port opened";
+        d.fnPrompt();
+        EXPECT_TRUE(bench.fnRead(kStation)) << bench.fnLastError();
+    }
+}
+
+// Barriers of one shape held while shapes ran out, then a drive that answers its queue quickly but
+// pauses in the middle of it, longer than the quiet line: the link presumes the rest answered
+// once a frame of its barrier's shape has come, and lets a read of that very shape go out. The
+// held barriers' answers that come after it could each be the read's as well, and none is taken
+// for it: a frame is the request's own only when no other entry could have been given it.
+TEST(OwedModel, AFrameAPresumedBarrierCouldHaveBeenGivenIsNotTakenForTheRequestsAnswer) {
+    using namespace owedmodel;
+    const CReplyWaitScope slice;
+    const Bytes nineWordBarrier{kStation, 0x03, 0x03, 0x00, 0x00, 0x09};
+    // Ten reads of ten words while the drive holds its queue (their barriers use up the other
+    // shapes, the nine-word one repeated last), then a read of nine words: the hold ends as it
+    // begins, and the drive answers 50 ms apart, pausing a second after the first nine-word
+    // barrier's answer. A dry run finds when the read begins and where that barrier is queued.
+    const auto run = [&](CModelBench& bench, Clock::time_point holdEnd, Clock::time_point pauseFrom) {
+        CModelDrive& d = bench.fnDrive(kStation);
+        d.paceMinMs = d.paceMaxMs = 50;
+        d.holds = {{bench.fnNow(), holdEnd}, {pauseFrom, pauseFrom + milliseconds(1'000)}};
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_FALSE(bench.fnRead(kStation, 10));
+            bench.fnIdle(1'000);
+        }
+        const Clock::time_point start = bench.fnNow();
+        const bool ok = bench.fnRead(kStation, 9);
+        return std::make_pair(start, ok);
+    };
+    const Clock::time_point never = Clock::time_point::max() - std::chrono::hours(1);
+    Clock::time_point readStart;
+    std::size_t queued = 0;
+    {
+        CModelBench dry(ELink::Cn3, {kStation});
+        readStart = run(dry, never, never).first;
+        const auto& taken = dry.fnDrive(kStation).taken;
+        queued = static_cast<std::size_t>(
+            std::find_if(taken.begin(), taken.end(),
+                         [&](const CTaken& t) { return t.body == nineWordBarrier; }) -
+            taken.begin());
+        ASSERT_LT(queued + 2, taken.size()) << "no nine-word barrier held twice";
+    }
+    CModelBench bench(ELink::Cn3, {kStation});
+    const Clock::time_point holdEnd = readStart + milliseconds(100);
+    const auto [start, ok] = run(bench, holdEnd, holdEnd + milliseconds(50 * static_cast<int>(queued) + 25));
+    ASSERT_EQ(start, readStart);
+    EXPECT_TRUE(ok) << bench.fnLastError();
 }

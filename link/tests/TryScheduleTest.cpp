@@ -102,6 +102,47 @@ TEST(TrySchedule, TheStationsLastBarrierIsWaitedForWhileItsAnswersKeepComing) {
     EXPECT_FALSE(s.fnWaitForLastBarrier(kT0 + Ms(1200)));
 }
 
+// A drive holding its queue: after a request that got nothing, each request to it has one try,
+// which waits for the station's last barrier while it was sent within the pace window and sends
+// one of its own otherwise, so the held queue grows by at most a barrier a request. A barrier sent
+// before the port was opened again is never waited for: its answer may have come while the port
+// was closed (going online after the drive went on would otherwise wait for it and send nothing).
+TEST(TrySchedule, ASilentStationIsSentAtMostABarrierARequestAndNoneIsWaitedForFromBeforeAnOpen) {
+    CTrySchedule s = fnSchedule();
+    s.fnBegin(kT0, 1, false);
+    for (int t = 0; s.fnNextTry(kT0 + Ms(850 * t)); ++t)
+        s.fnNoteBarrierSent(kT0 + Ms(850 * t));
+    s.fnFinish(true);
+    ASSERT_TRUE(s.fnSilent(1));
+
+    // The next request 700 ms after the last barrier: its one try waits for it.
+    const TimePoint next = kT0 + Ms(1700 + 700);
+    s.fnBegin(next, 1, false);
+    ASSERT_TRUE(s.fnNextTry(next));
+    EXPECT_TRUE(s.fnWaitForLastBarrier(next));
+    EXPECT_FALSE(s.fnNextTry(next + Ms(850))) << "a second try, and a second barrier, in one window";
+    s.fnFinish(true);
+    // Past the pace window, the one try sends a barrier of its own.
+    s.fnBegin(next + Ms(1000), 1, false);
+    ASSERT_TRUE(s.fnNextTry(next + Ms(1000)));
+    EXPECT_FALSE(s.fnWaitForLastBarrier(next + Ms(1000)));
+    s.fnFinish(true);
+
+    // The port closed and opened again right after that barrier, by the same link or another.
+    const TimePoint open = kT0 + Ms(1700 + 100);
+    CTrySchedule reopened = fnSchedule();
+    reopened.fnTakeStationsOf(s);
+    reopened.fnBegin(open, 1, false);
+    ASSERT_TRUE(reopened.fnNextTry(open));
+    EXPECT_TRUE(reopened.fnSilent(1));
+    EXPECT_FALSE(reopened.fnWaitForLastBarrier(open)) << "waits for a barrier sent before the open";
+    // Its own barrier is waited for as any other, and an answer gives the request its later tries.
+    reopened.fnNoteBarrierSent(open);
+    reopened.fnNoteHeard(1, open + Ms(20), false);
+    EXPECT_TRUE(reopened.fnNextTry(open + Ms(850)));
+    EXPECT_TRUE(reopened.fnWaitForLastBarrier(open + Ms(850)));
+}
+
 // A drive answering its backlog at 2 s an answer: the pace window follows it (half again, and the
 // quiet window), the waits go to the request's end, the quiet line lasts past the pace, and a
 // request clear to go out late in its bound is not sent.
