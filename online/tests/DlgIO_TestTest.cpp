@@ -219,11 +219,11 @@ private:
     qint64 m_nLongest = 0;
 };
 
-// How long the drive keeps a stalled reply back (beyond the link's wait for a late answer: the
-// request usually fails with the link's reason after the drive took it; on a loaded machine the
-// link may still take the answer), and the longest gap the window may show meanwhile, with room
-// for a loaded machine.
-constexpr int kStallMs = 2500;
+// How long the drive keeps a stalled reply back (well beyond the link's bound for a request, 2.3 s,
+// so that the request fails with the link's reason after the drive took it even when a loaded
+// machine wakes the link late), and the longest gap the window may show meanwhile, with room for
+// a loaded machine.
+constexpr int kStallMs = 3500;
 constexpr qint64 kGapMs = 1500;
 
 class DlgIO_TestStall : public DlgIO_TestTest {
