@@ -135,8 +135,10 @@ bool fnSimRegisterInit(const std::string& name, std::function<void(CSimDrive&)> 
 #define DRIVESIM_CONCAT2(a, b) a##b
 #define DRIVESIM_CONCAT(a, b) DRIVESIM_CONCAT2(a, b)
 // Registers at start-up from any source file of the program: DRIVESIM_REGISTER(fnSimRegister...(...));
+// Named by a counter, not the line: files compiled as one share the names, and a compiler may take
+// the line of an invocation's last line, which another file's invocation can share.
 #define DRIVESIM_REGISTER(call)                                                                              \
-    [[maybe_unused]] static const bool DRIVESIM_CONCAT(s_simRegistered, __LINE__) = (call)
+    [[maybe_unused]] static const bool DRIVESIM_CONCAT(s_simRegistered, __COUNTER__) = (call)
 
 // Big-endian word from two bytes.
 inline std::uint16_t fnSimWord(const std::vector<std::uint8_t>& d, std::size_t at) {
