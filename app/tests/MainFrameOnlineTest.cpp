@@ -1438,27 +1438,13 @@ TEST_F(FrameTest, RunAndStopKeepTheWindowAnsweringWhileTheDriveIsSlow) {
         CModalScript script;
         if (c.bRefused)
             script.fnAnswer(QMessageBox::Ok).fnAnswer(QMessageBox::Ok);
-        bool bPressed = false;
-        bool bPressedAgain = false;
-        int notBusy = 0;
-        CLoopGaps gaps([&] {
-            if (!bPressed || QApplication::activeModalWidget())
-                return;
-            const QCursor* cursor = QApplication::overrideCursor();
-            if (!cursor || cursor->shape() != Qt::BusyCursor)
-                ++notBusy;
-            // The user presses F9 again while the drive has the first one's request.
-            if (!c.bRefused && !bPressedAgain && fnSimGot(m_sim, write)) {
-                bPressedAgain = true;
-                QTest::keyClick(frame.windowHandle(), Qt::Key_F9);
-            }
-        });
+        // The user presses F9 again while the drive has the first one's request.
+        CPressWatch watch([&] { return !c.bRefused && fnSimGot(m_sim, write); },
+                          [&] { QTest::keyClick(frame.windowHandle(), Qt::Key_F9); });
         QElapsedTimer took;
         took.start();
-        bPressed = true;
-        fnKey(Qt::Key_F9);
-        bPressed = false;
-        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        watch.fnPress([&] { fnKey(Qt::Key_F9); });
+        EXPECT_LT(watch.fnLongestMs(), 1500);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         frame.fnUpdateCommands();
         if (c.bRefused) {
@@ -1469,10 +1455,10 @@ TEST_F(FrameTest, RunAndStopKeepTheWindowAnsweringWhileTheDriveIsSlow) {
             EXPECT_EQ(fnStatus(CMainFrame::kStatusRun), QStringLiteral("STOP"));
             continue;
         }
-        EXPECT_TRUE(bPressedAgain);
+        EXPECT_TRUE(watch.fnPressedAgain());
         EXPECT_EQ(fnWrites(), 1) << "the second F9 started another run or stop";
         EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
-        EXPECT_EQ(notBusy, 0);
+        EXPECT_EQ(watch.fnNotBusy(), 0);
         EXPECT_TRUE(script.m_unexpected.isEmpty())
             << script.m_unexpected.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(CToolbarStatus::stFnGetInstance()->fnIsMonitoring(), c.bRun);
@@ -1581,29 +1567,15 @@ TEST_F(FrameTest, TheQ7BurnKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
         CModalScript script;
         if (c.bRefused)
             script.fnAnswer(QMessageBox::Ok);
-        bool bPressed = false;
-        bool bPressedAgain = false;
-        int notBusy = 0;
-        CLoopGaps gaps([&] {
-            if (!bPressed || QApplication::activeModalWidget())
-                return;
-            const QCursor* cursor = QApplication::overrideCursor();
-            if (!cursor || cursor->shape() != Qt::BusyCursor)
-                ++notBusy;
-            // The user presses the button again while the drive has the burn.
-            if (!c.bRefused && !bPressedAgain && fnSimGot(m_sim, burnWrite)) {
-                bPressedAgain = true;
-                QTest::mouseClick(button, Qt::LeftButton);
-            }
-        });
+        // The user presses the button again while the drive has the burn.
+        CPressWatch watch([&] { return !c.bRefused && fnSimGot(m_sim, burnWrite); },
+                          [&] { QTest::mouseClick(button, Qt::LeftButton); });
         frame.fnUpdateCommands();
         ASSERT_TRUE(button->isEnabled());
         QElapsedTimer took;
         took.start();
-        bPressed = true;
-        QTest::mouseClick(button, Qt::LeftButton);
-        bPressed = false;
-        EXPECT_LT(gaps.fnLongestMs(), 1500);
+        watch.fnPress([&] { QTest::mouseClick(button, Qt::LeftButton); });
+        EXPECT_LT(watch.fnLongestMs(), 1500);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(script.m_unexpected.isEmpty())
             << script.m_unexpected.join(QLatin1Char('|')).toStdString();
@@ -1616,9 +1588,9 @@ TEST_F(FrameTest, TheQ7BurnKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
             continue;
         }
         // Counted here only: a refusal's box may be on its way up at a tick after the wait.
-        EXPECT_EQ(notBusy, 0);
+        EXPECT_EQ(watch.fnNotBusy(), 0);
         EXPECT_GE(took.elapsed(), 1700) << "the command did not wait for the drive";
-        EXPECT_TRUE(bPressedAgain);
+        EXPECT_TRUE(watch.fnPressedAgain());
         EXPECT_EQ(fnBurns(), 1) << "the second press sent another burn";
         EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
     }

@@ -543,40 +543,27 @@ TEST_F(DebugPanesTest, TheDebugCommandsKeepTheWindowAnsweringWhileTheDriveIsSlow
             });
         };
         CModalScript script;
-        bool bPressed = false;
-        bool bPressedAgain = false;
-        int notBusy = 0;
-        CLoopGaps gaps([&] {
-            if (!bPressed || QApplication::activeModalWidget())
-                return;
-            const QCursor* cursor = QApplication::overrideCursor();
-            if (!cursor || cursor->shape() != Qt::BusyCursor) {
-                ++notBusy;
-                return;
-            }
-            // The user presses again while the drive has the request: the same key or button; at
-            // an edited register, a double click on its value, which would open its editor.
-            if (!bPressedAgain && fnSent() > 0) {
-                bPressedAgain = true;
-                if (c.press == REGISTER_WRITE) {
-                    const QRect at = regs->fnGetGrid()->visualItemRect(pc);
-                    QTest::mouseDClick(
-                        regs->fnGetGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                        QPoint(regs->fnGetGrid()->columnViewportPosition(1) + 4, at.center().y()));
-                } else {
-                    press();
-                }
-            }
-        });
+        // The user presses again while the drive has the request: the same key or button; at an
+        // edited register, a double click on its value, which would open its editor.
+        CPressWatch watch([&] { return fnSent() > 0; },
+                          [&] {
+                              if (c.press == REGISTER_WRITE) {
+                                  const QRect at = regs->fnGetGrid()->visualItemRect(pc);
+                                  QTest::mouseDClick(regs->fnGetGrid()->viewport(), Qt::LeftButton,
+                                                     Qt::NoModifier,
+                                                     QPoint(regs->fnGetGrid()->columnViewportPosition(1) + 4,
+                                                            at.center().y()));
+                              } else {
+                                  press();
+                              }
+                          });
         QElapsedTimer took;
         took.start();
-        bPressed = true;
-        press();
-        bPressed = false;
+        watch.fnPress(press);
         EXPECT_GE(took.elapsed(), 1600) << "the command did not wait for the drive";
-        EXPECT_LT(gaps.fnLongestMs(), 1500);
-        EXPECT_EQ(notBusy, 0);
-        EXPECT_TRUE(bPressedAgain);
+        EXPECT_LT(watch.fnLongestMs(), 1500);
+        EXPECT_EQ(watch.fnNotBusy(), 0);
+        EXPECT_TRUE(watch.fnPressedAgain());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(fnSent(), 1);
         EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
@@ -859,32 +846,19 @@ TEST_F(DebugPanesTest, ASetValueKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
         });
     };
     CModalScript script;
-    bool bPressed = false;
-    bool bPressedAgain = false;
-    int notBusy = 0;
-    CLoopGaps gaps([&] {
-        if (!bPressed || QApplication::activeModalWidget())
-            return;
-        const QCursor* cursor = QApplication::overrideCursor();
-        if (!cursor || cursor->shape() != Qt::BusyCursor) {
-            ++notBusy;
-            return;
-        }
-        if (!bPressedAgain && fnWrites() > 0) {
-            bPressedAgain = true;
-            const QRect at = grid->visualItemRect(grid->item(0, CDockMonitor::COL_SET));
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
-        }
-    });
+    // The user double-clicks the value again while the drive has the write.
+    CPressWatch watch([&] { return fnWrites() > 0; },
+                      [&] {
+                          const QRect at = grid->visualItemRect(grid->item(0, CDockMonitor::COL_SET));
+                          QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+                      });
     QElapsedTimer took;
     took.start();
-    bPressed = true;
-    grid->item(0, CDockMonitor::COL_SET)->setText(QStringLiteral("5000"));
-    bPressed = false;
+    watch.fnPress([&] { grid->item(0, CDockMonitor::COL_SET)->setText(QStringLiteral("5000")); });
     EXPECT_GE(took.elapsed(), 1600) << "the write did not wait for the drive";
-    EXPECT_LT(gaps.fnLongestMs(), 1500);
-    EXPECT_EQ(notBusy, 0);
-    EXPECT_TRUE(bPressedAgain);
+    EXPECT_LT(watch.fnLongestMs(), 1500);
+    EXPECT_EQ(watch.fnNotBusy(), 0);
+    EXPECT_TRUE(watch.fnPressedAgain());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (QLineEdit* e : grid->findChildren<QLineEdit*>())
         EXPECT_FALSE(e->isVisible()) << "an editor opened";

@@ -61,34 +61,22 @@ TEST_F(FrameTest, TheLadderViewsWritesKeepTheWindowAnsweringWhileTheDriveIsSlow)
             });
         };
         CModalScript script;
-        bool bPressed = false;
-        bool bPressedAgain = false;
-        int notBusy = 0;
-        CLoopGaps gaps([&] {
-            if (!bPressed || QApplication::activeModalWidget())
-                return;
-            const QCursor* cursor = QApplication::overrideCursor();
-            if (!cursor || cursor->shape() != Qt::BusyCursor) {
-                ++notBusy;
-                return;
-            }
-            if (!bPressedAgain && fnWrites() > 0) {
-                bPressedAgain = true;
-                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, contact);
-            }
-        });
+        // The user double-clicks the contact again while the drive has the write.
+        CPressWatch watch(
+            [&] { return fnWrites() > 0; },
+            [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, contact); });
         QElapsedTimer took;
         took.start();
-        bPressed = true;
-        if (c.command)
-            EXPECT_TRUE(view->fnOnLadderViewCmd(c.command));
-        else
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, contact);
-        bPressed = false;
+        watch.fnPress([&] {
+            if (c.command)
+                EXPECT_TRUE(view->fnOnLadderViewCmd(c.command));
+            else
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, contact);
+        });
         EXPECT_GE(took.elapsed(), 1600) << "the write did not wait for the drive";
-        EXPECT_LT(gaps.fnLongestMs(), 1500);
-        EXPECT_EQ(notBusy, 0);
-        EXPECT_TRUE(bPressedAgain);
+        EXPECT_LT(watch.fnLongestMs(), 1500);
+        EXPECT_EQ(watch.fnNotBusy(), 0);
+        EXPECT_TRUE(watch.fnPressedAgain());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(fnWrites(), 1);
         EXPECT_TRUE(script.m_messages.isEmpty()) << script.m_messages.join(QLatin1Char('|')).toStdString();
