@@ -803,11 +803,7 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             fnUpdateCommands();
             return 0;
         }
-        // The comparison's answers are waited for off this thread (fnAwaitDrive).
-        _fnAwaitDrive([pTaskMgr] {
-            pTaskMgr->fnIsDriveProgramMatched();
-            return true;
-        });
+        pTaskMgr->fnIsDriveProgramMatched();
         fnUpdateCommands();
         return 1;
     }

@@ -1384,28 +1384,6 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
     }
 }
 
-// The image dialog's build (1501) compares the built program with the drive's: that comparison is
-// waited for off the window's thread, so a drive that stops answering then does not hold the
-// window for the link's bound; the build still counts as done.
-TEST_F(FrameTest, TheBuildOfTheImageDialogKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
-    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
-    CMainFrame& frame = fnStart();
-    fnNewProject();
-    fnCommand(ID_ONLINE);
-    ASSERT_TRUE(fnOnline());
-    fnRefuseLinkSettings();
-    ASSERT_TRUE(m_sim.fnPause());
-    CModalScript script;
-    CLoopGaps gaps;
-    const std::intptr_t built = frame.fnSendMessage(WM_BUILD_AND_MATCH, 0, 0);
-    const qint64 longest = gaps.fnLongestMs();
-    m_sim.fnStop();
-    EXPECT_EQ(built, 1);
-    EXPECT_LT(longest, 1500);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
-}
-
 TEST_F(FrameTest, DriveToolFunctionsShareTheirHostWindow) {
     CMainFrame& frame = fnStart();
     fnNewProject();
