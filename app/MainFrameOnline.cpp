@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 
 #include "app/OutputPane.h"
-#include "app/core/OfflineMessage.h"
 #include "foundation/UiText.h"
 #include "link/ComPortPaths.h"
 
@@ -39,8 +38,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSet>
-
-#include <optional>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -1018,19 +1015,13 @@ bool CMainFrame::fnCompareWithDrive(bool bShowResult) {
     CDeviceBase* d = _fnDevice();
     bool bMatch = false;
     auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
-    // A drive that could not be read is said so, in the link's words: it was not found to differ.
-    std::optional<QString> unread;
     if (pTaskMgr && d->fnIsOnline()) {
         m_bTransferring = true;
         bMatch = _fnRunDriveWork(_fnCommandWords(ID_COMPARE),
-                                 [pTaskMgr, &unread] { return pTaskMgr->fnCompareWithDrive(&unread); });
+                                 [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
         m_bTransferring = false;
     }
     if (bShowResult)
-        fnGetUiServices()->fnMessageBox(
-            unread
-                ? fnUiString(64420, "Error! The drive could not be read to compare it with the project (%1).")
-                      .arg(fnLinkReason(*unread))
-                : CTaskMgrBase::stFnCompareText(bMatch));
+        fnGetUiServices()->fnMessageBox(CTaskMgrBase::stFnCompareText(bMatch));
     return bMatch;
 }

@@ -318,8 +318,7 @@ public:
     bool fnCheckFirmwareInstSupport();
     // The comparison command's sequence: the code words, the DV and automatic-DV words, then the
     // section sizes; true when all agree. stFnCompareText gives the text the command shows.
-    // pUnread as for fnIsDriveProgramMatched.
-    bool fnCompareWithDrive(std::optional<QString>* pUnread = nullptr);
+    bool fnCompareWithDrive();
     static QString stFnCompareText(bool bMatched) {
         return bMatched ? fnUiString(63952, "Match.") : fnUiString(63953, "It is unmatched!");
     }

@@ -224,9 +224,7 @@ bool CTaskMgrBase::fnCheckFirmwareInstSupport() {
     return false;
 }
 
-bool CTaskMgrBase::fnCompareWithDrive(std::optional<QString>* pUnread) {
-    if (pUnread)
-        pUnread->reset();
+bool CTaskMgrBase::fnCompareWithDrive() {
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     const int n = pAsm->fnGetCodeLength();
@@ -241,20 +239,12 @@ bool CTaskMgrBase::fnCompareWithDrive(std::optional<QString>* pUnread) {
     bool bMatched = false;
     try {
         CHiddenParaUnlock unlock(*pCmd);
-        // A comparison that finds other words leaves no error: one left now is a failed request's,
-        // and words never read say nothing of the drive's program.
-        pCmd->fnSetLastError(QString());
         bMatched =
             pCmd->fnCompareProgram(n, pAsm->fnGetCodeBuffer()) && pCmd->fnCompareDV(actualDv, pDv) &&
             pCmd->fnCompareAutoDV(actualAutoDv, actualAutoDv > 0 ? pDv + autoStart : nullptr, autoStart);
-        if (!bMatched && pUnread && !pCmd->fnGetLastError().isEmpty())
-            *pUnread = pCmd->fnGetLastError();
         unlock.fnRestore();
     } catch (const CMsgException&) {
-        // Every throw here is a request that failed: the link's words are the last error.
-        if (pUnread)
-            *pUnread = pCmd->fnGetLastError();
         return false;
     }
-    return bMatched && fnIsSectionSizesMatched(pUnread);
+    return bMatched && fnIsSectionSizesMatched();
 }
