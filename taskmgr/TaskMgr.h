@@ -17,7 +17,6 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CAPI_Lib;
@@ -302,18 +301,14 @@ public:
     // Reads the drive's section sizes, program and DV words into the device and the assembler.
     virtual bool fnUpload();
     // The drive holds this project's program: the final checksum words and the section sizes agree.
-    // A drive that could not be read (no answer, a refusal, a failed port) holds no program that
-    // was found to differ: the result is false all the same, and pUnread gets the link's words on
-    // the failed request; it is left empty when the drive was read, or not asked at all.
-    bool fnIsDriveProgramMatched(std::optional<QString>* pUnread = nullptr);
+    bool fnIsDriveProgramMatched();
     // The breakpoint: both program listing views lose their execution mark; online, the current
     // breakpoint line's code address goes to the drive (or, with bClear or without a breakpoint
     // line, the removal). False when the command failed or the line produced no code (the drive
     // then gets the removal).
     bool fnApplyBreakpoint(bool bClear);
     bool fnApplyBreakpoint() override { return fnApplyBreakpoint(false); }
-    // pUnread as for fnIsDriveProgramMatched.
-    bool fnIsSectionSizesMatched(std::optional<QString>* pUnread = nullptr);
+    bool fnIsSectionSizesMatched();
     // The drive's firmware supports every instruction the last build used.
     bool fnCheckFirmwareInstSupport();
     // The comparison command's sequence: the code words, the DV and automatic-DV words, then the

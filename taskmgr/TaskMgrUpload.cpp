@@ -133,9 +133,7 @@ bool CTaskMgrBase::fnUpload() {
     return true;
 }
 
-bool CTaskMgrBase::fnIsDriveProgramMatched(std::optional<QString>* pUnread) {
-    if (pUnread)
-        pUnread->reset();
+bool CTaskMgrBase::fnIsDriveProgramMatched() {
     CToolbarStatus* pStatus = CToolbarStatus::stFnGetInstance();
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     bool bMatched = false;
@@ -144,23 +142,16 @@ bool CTaskMgrBase::fnIsDriveProgramMatched(std::optional<QString>* pUnread) {
         CZqMP* pAsm = CZqMP::stFnGetInstance();
         const std::array<std::uint16_t, 2> fcs = pAsm->fnGetFcsWords();
         std::uint16_t drive[2] = {0, 0};
-        if (!(pProject && pProject->fnNeedsCompile())) {
-            if (!pCmd->fnReadCodeWords(pAsm->fnGetCodeLength() - 2, drive)) {
-                // Words never read say nothing of the drive's program.
-                if (pUnread)
-                    *pUnread = pCmd->fnGetLastError();
-            } else if ((fcs[0] != 0 || fcs[1] != 0) && fcs[0] == drive[0] && fcs[1] == drive[1]) {
-                bMatched = fnIsSectionSizesMatched(pUnread);
-            }
-        }
+        if (!(pProject && pProject->fnNeedsCompile()) &&
+            pCmd->fnReadCodeWords(pAsm->fnGetCodeLength() - 2, drive) && (fcs[0] != 0 || fcs[1] != 0) &&
+            fcs[0] == drive[0] && fcs[1] == drive[1])
+            bMatched = fnIsSectionSizesMatched();
     }
     pStatus->fnSetProgramMatched(bMatched);
     return bMatched;
 }
 
-bool CTaskMgrBase::fnIsSectionSizesMatched(std::optional<QString>* pUnread) {
-    if (pUnread)
-        pUnread->reset();
+bool CTaskMgrBase::fnIsSectionSizesMatched() {
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     if (!pCmd)
         return false;
@@ -189,9 +180,6 @@ bool CTaskMgrBase::fnIsSectionSizesMatched(std::optional<QString>* pUnread) {
         }
         unlock.fnRestore();
     } catch (const CMsgException&) {
-        // Every throw here is a request that failed: the link's words are the last error.
-        if (pUnread)
-            *pUnread = pCmd->fnGetLastError();
         return false;
     }
     return true;
