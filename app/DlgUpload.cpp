@@ -1,6 +1,7 @@
 #include "app/DlgUpload.h"
 #include "foundation/UiText.h"
 
+#include "app/core/OfflineMessage.h"
 #include "foundation/DriveWait.h"
 #include "foundation/FileContainer.h"
 #include "foundation/MsgException.h"
@@ -184,22 +185,61 @@ bool CDlgUpload::fnStartReadFromDrive() {
         if (!m_pHost->fnIsOnline())
             return false;
     }
-    if (m_image.m_bHasProgramDv) {
-        if (!m_pHost->fnCompareQuiet()) {
-            fnAddLine(fnUiString(61166, "Compile..."));
-            if (!m_pHost->fnBuild()) {
-                fnAddLine(fnUiString(61167, "Compile...FAIL!"));
-                return false;
-            }
-        }
-        if (!m_pHost->fnIsDriveProgramMatched()) {
-            fnAddLine(fnUiString(61168, "Error! Project is not match! "));
-            // The image is read from what the drive holds: the project has to be there first.
-            fnAddLine(fnUiString(63671, "Download the project into the drive first, then write the download "
-                                        "image again."));
-            return false;
-        }
+    if (!m_image.m_bHasProgramDv) {
+        fnReadWhenMatched();
+        return m_bWorking;
     }
+    // The image is read from what the drive holds: the project has to be there first. A drive
+    // that could not be read holds no program found to differ: it is said in the link's words,
+    // and nothing is built for it (downloading again would not help).
+    fnSetWorking(true);
+    if (m_pHost->fnCompareQuiet()) {
+        fnCheckDriveProgram(nullptr);
+        return m_bWorking;
+    }
+    // The quiet comparison says no match also for a drive it could not read: whether the drive
+    // can be read is asked first, so that nothing is built for a lost drive (the build empties the
+    // output list, where the frame has said why the drive was lost).
+    fnCheckDriveProgram([this] {
+        fnAddLine(fnUiString(61166, "Compile..."));
+        if (!m_pHost->fnBuild()) {
+            fnAddLine(fnUiString(61167, "Compile...FAIL!"));
+            fnSetWorking(false);
+            return;
+        }
+        fnCheckDriveProgram(nullptr);
+    });
+    return m_bWorking;
+}
+
+void CDlgUpload::fnCheckDriveProgram(std::function<void()> whenRead) {
+    auto unread = std::make_shared<std::optional<QString>>();
+    fnThenDrive([this, unread] { return m_pHost->fnIsDriveProgramMatched(unread.get()); },
+                [this, unread, whenRead = std::move(whenRead)](bool bMatched) {
+                    if (unread->has_value()) {
+                        fnAddLine(fnUiString(64420,
+                                             "Error! The drive could not be read to compare it with the "
+                                             "project (%1).")
+                                      .arg(fnLinkReason(**unread)));
+                        fnSetWorking(false);
+                        return;
+                    }
+                    if (whenRead) {
+                        whenRead();
+                        return;
+                    }
+                    if (bMatched) {
+                        fnReadWhenMatched();
+                        return;
+                    }
+                    fnAddLine(fnUiString(61168, "Error! Project is not match! "));
+                    fnAddLine(fnUiString(63671, "Download the project into the drive first, then write the "
+                                                "download image again."));
+                    fnSetWorking(false);
+                });
+}
+
+void CDlgUpload::fnReadWhenMatched() {
     // The read stops a running program: the user is asked first, and No leaves it running. What
     // the drive is asked meanwhile (whether its program runs, the program's stop) is waited for
     // on the dialog's worker, the sequence going on when the answer is in.
@@ -256,7 +296,6 @@ bool CDlgUpload::fnStartReadFromDrive() {
         afterRunState(true);
     else
         fnThenDrive([this] { return m_image.fnDriveProgramMayRun(); }, afterRunState);
-    return m_bWorking;
 }
 
 bool CDlgUpload::fnStartWriteToDrive() {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CCfgExchange;
 class CDevInfo;
@@ -29,7 +30,9 @@ public:
     virtual bool fnCompareQuiet() = 0;
     // Builds the current device's program; true on success.
     virtual bool fnBuild() = 0;
-    virtual bool fnIsDriveProgramMatched() = 0;
+    // The drive holds the project's program. A drive that could not be read is not found to
+    // differ: false, with the link's words in pUnread. Asked on the dialog's worker.
+    virtual bool fnIsDriveProgramMatched(std::optional<QString>* pUnread) = 0;
 };
 
 // Moves download images between ".zq2" files and drives: reads an image from the drive, writes
@@ -77,6 +80,12 @@ protected:
     void reject() override;
 
 private:
+    // Asks on the worker whether the drive holds the project's program. A drive that could not be
+    // read is said to be so. One that was read goes on with whenRead when it is given; otherwise a
+    // match goes on to the read and a drive that differs is said not to match.
+    void fnCheckDriveProgram(std::function<void()> whenRead);
+    // What follows the drive's comparison with the project: the run state, the stop, the read.
+    void fnReadWhenMatched();
     void fnStartWorker(int state);
     // While the dialog waits for the drive or its worker, its commands are refused.
     void fnSetWorking(bool bWorking);

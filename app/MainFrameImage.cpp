@@ -38,9 +38,9 @@ public:
     void fnStopProgram() override { m_frame.fnSendMessage(WM_RUN_STOP, 0, 0); }
     bool fnCompareQuiet() override { return m_frame.fnSendMessage(WM_COMPARE_WITH_DRIVE, 0, 0) != 0; }
     bool fnBuild() override { return m_frame.fnSendMessage(WM_BUILD_AND_MATCH, 0, 0) != 0; }
-    bool fnIsDriveProgramMatched() override {
+    bool fnIsDriveProgramMatched(std::optional<QString>* pUnread) override {
         auto* pTaskMgr = dynamic_cast<CTaskMgrBase*>(m_device.fnGetTaskMgr());
-        return pTaskMgr && pTaskMgr->fnIsDriveProgramMatched();
+        return pTaskMgr && pTaskMgr->fnIsDriveProgramMatched(pUnread);
     }
 
 private:

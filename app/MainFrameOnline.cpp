@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/OutputPane.h"
+#include "app/core/OfflineMessage.h"
 #include "foundation/UiText.h"
 #include "link/ComPortPaths.h"
 
@@ -43,6 +44,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -800,7 +802,11 @@ std::intptr_t CMainFrame::fnSendMessage(int msg, std::intptr_t wParam, std::intp
             fnUpdateCommands();
             return 0;
         }
-        pTaskMgr->fnIsDriveProgramMatched();
+        // The comparison's answers are waited for off this thread (fnAwaitDrive).
+        _fnAwaitDrive([pTaskMgr] {
+            pTaskMgr->fnIsDriveProgramMatched();
+            return true;
+        });
         fnUpdateCommands();
         return 1;
     }
@@ -1015,13 +1021,19 @@ bool CMainFrame::fnCompareWithDrive(bool bShowResult) {
     CDeviceBase* d = _fnDevice();
     bool bMatch = false;
     auto* pTaskMgr = d ? dynamic_cast<CTaskMgrBase*>(d->fnGetTaskMgr()) : nullptr;
+    // A drive that could not be read is said so, in the link's words: it was not found to differ.
+    std::optional<QString> unread;
     if (pTaskMgr && d->fnIsOnline()) {
         m_bTransferring = true;
         bMatch = _fnRunDriveWork(_fnCommandWords(ID_COMPARE),
-                                 [pTaskMgr] { return pTaskMgr->fnCompareWithDrive(); });
+                                 [pTaskMgr, &unread] { return pTaskMgr->fnCompareWithDrive(&unread); });
         m_bTransferring = false;
     }
     if (bShowResult)
-        fnGetUiServices()->fnMessageBox(CTaskMgrBase::stFnCompareText(bMatch));
+        fnGetUiServices()->fnMessageBox(
+            unread
+                ? fnUiString(64420, "Error! The drive could not be read to compare it with the project (%1).")
+                      .arg(fnLinkReason(*unread))
+                : CTaskMgrBase::stFnCompareText(bMatch));
     return bMatch;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CAPI_Lib;
@@ -301,19 +302,24 @@ public:
     // Reads the drive's section sizes, program and DV words into the device and the assembler.
     virtual bool fnUpload();
     // The drive holds this project's program: the final checksum words and the section sizes agree.
-    bool fnIsDriveProgramMatched();
+    // A drive that could not be read (no answer, a refusal, a failed port) holds no program that
+    // was found to differ: the result is false all the same, and pUnread gets the link's words on
+    // the failed request; it is left empty when the drive was read, or not asked at all.
+    bool fnIsDriveProgramMatched(std::optional<QString>* pUnread = nullptr);
     // The breakpoint: both program listing views lose their execution mark; online, the current
     // breakpoint line's code address goes to the drive (or, with bClear or without a breakpoint
     // line, the removal). False when the command failed or the line produced no code (the drive
     // then gets the removal).
     bool fnApplyBreakpoint(bool bClear);
     bool fnApplyBreakpoint() override { return fnApplyBreakpoint(false); }
-    bool fnIsSectionSizesMatched();
+    // pUnread as for fnIsDriveProgramMatched.
+    bool fnIsSectionSizesMatched(std::optional<QString>* pUnread = nullptr);
     // The drive's firmware supports every instruction the last build used.
     bool fnCheckFirmwareInstSupport();
     // The comparison command's sequence: the code words, the DV and automatic-DV words, then the
     // section sizes; true when all agree. stFnCompareText gives the text the command shows.
-    bool fnCompareWithDrive();
+    // pUnread as for fnIsDriveProgramMatched.
+    bool fnCompareWithDrive(std::optional<QString>* pUnread = nullptr);
     static QString stFnCompareText(bool bMatched) {
         return bMatched ? fnUiString(63952, "Match.") : fnUiString(63953, "It is unmatched!");
     }

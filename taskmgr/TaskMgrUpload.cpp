@@ -133,7 +133,9 @@ bool CTaskMgrBase::fnUpload() {
     return true;
 }
 
-bool CTaskMgrBase::fnIsDriveProgramMatched() {
+bool CTaskMgrBase::fnIsDriveProgramMatched(std::optional<QString>* pUnread) {
+    if (pUnread)
+        pUnread->reset();
     CToolbarStatus* pStatus = CToolbarStatus::stFnGetInstance();
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     bool bMatched = false;
@@ -142,16 +144,23 @@ bool CTaskMgrBase::fnIsDriveProgramMatched() {
         CZqMP* pAsm = CZqMP::stFnGetInstance();
         const std::array<std::uint16_t, 2> fcs = pAsm->fnGetFcsWords();
         std::uint16_t drive[2] = {0, 0};
-        if (!(pProject && pProject->fnNeedsCompile()) &&
-            pCmd->fnReadCodeWords(pAsm->fnGetCodeLength() - 2, drive) && (fcs[0] != 0 || fcs[1] != 0) &&
-            fcs[0] == drive[0] && fcs[1] == drive[1])
-            bMatched = fnIsSectionSizesMatched();
+        if (!(pProject && pProject->fnNeedsCompile())) {
+            if (!pCmd->fnReadCodeWords(pAsm->fnGetCodeLength() - 2, drive)) {
+                // Words never read say nothing of the drive's program.
+                if (pUnread)
+                    *pUnread = pCmd->fnGetLastError();
+            } else if ((fcs[0] != 0 || fcs[1] != 0) && fcs[0] == drive[0] && fcs[1] == drive[1]) {
+                bMatched = fnIsSectionSizesMatched(pUnread);
+            }
+        }
     }
     pStatus->fnSetProgramMatched(bMatched);
     return bMatched;
 }
 
-bool CTaskMgrBase::fnIsSectionSizesMatched() {
+bool CTaskMgrBase::fnIsSectionSizesMatched(std::optional<QString>* pUnread) {
+    if (pUnread)
+        pUnread->reset();
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     if (!pCmd)
         return false;
@@ -180,6 +189,9 @@ bool CTaskMgrBase::fnIsSectionSizesMatched() {
         }
         unlock.fnRestore();
     } catch (const CMsgException&) {
+        // Every throw here is a request that failed: the link's words are the last error.
+        if (pUnread)
+            *pUnread = pCmd->fnGetLastError();
         return false;
     }
     return true;
@@ -212,7 +224,9 @@ bool CTaskMgrBase::fnCheckFirmwareInstSupport() {
     return false;
 }
 
-bool CTaskMgrBase::fnCompareWithDrive() {
+bool CTaskMgrBase::fnCompareWithDrive(std::optional<QString>* pUnread) {
+    if (pUnread)
+        pUnread->reset();
     CDriveCmdSet* pCmd = m_pDevice ? m_pDevice->fnGetCmdSet() : nullptr;
     CZqMP* pAsm = CZqMP::stFnGetInstance();
     const int n = pAsm->fnGetCodeLength();
@@ -227,12 +241,20 @@ bool CTaskMgrBase::fnCompareWithDrive() {
     bool bMatched = false;
     try {
         CHiddenParaUnlock unlock(*pCmd);
+        // A comparison that finds other words leaves no error: one left now is a failed request's,
+        // and words never read say nothing of the drive's program.
+        pCmd->fnSetLastError(QString());
         bMatched =
             pCmd->fnCompareProgram(n, pAsm->fnGetCodeBuffer()) && pCmd->fnCompareDV(actualDv, pDv) &&
             pCmd->fnCompareAutoDV(actualAutoDv, actualAutoDv > 0 ? pDv + autoStart : nullptr, autoStart);
+        if (!bMatched && pUnread && !pCmd->fnGetLastError().isEmpty())
+            *pUnread = pCmd->fnGetLastError();
         unlock.fnRestore();
     } catch (const CMsgException&) {
+        // Every throw here is a request that failed: the link's words are the last error.
+        if (pUnread)
+            *pUnread = pCmd->fnGetLastError();
         return false;
     }
-    return bMatched && fnIsSectionSizesMatched();
+    return bMatched && fnIsSectionSizesMatched(pUnread);
 }

@@ -577,6 +577,18 @@ TEST_F(FrameTest, CompileDownloadAndCompareFromTheMenus) {
         EXPECT_EQ(script.m_messages.last().toStdString(), l.mismatch);
     }
     fnSetClock(pPrevClock);
+    // A drive that does not answer was not found to differ: it is said not to have been read, in
+    // the link's words.
+    ASSERT_TRUE(m_sim.fnPause());
+    script.fnAnswer(QMessageBox::Ok);
+    fnCommand(ID_COMPARE);
+    m_sim.fnResume();
+    const QString unread =
+        fnUiString(64420, "Error! The drive could not be read to compare it with the project (%1).");
+    ASSERT_FALSE(script.m_messages.isEmpty());
+    EXPECT_TRUE(script.m_messages.last().startsWith(unread.left(unread.indexOf(QStringLiteral("%1")))))
+        << script.m_messages.last().toStdString();
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
 }
 
 // The build-and-match message builds like the compile command and keeps its result: a failed

@@ -14,6 +14,7 @@
 #include "app/SheetCfg.h"
 #include "app/SliderBoth.h"
 #include "app/StaticText.h"
+#include "assembler/ZqMP.h"
 #include "foundation/Clock.h"
 #include "foundation/DriveWait.h"
 #include "foundation/tests/WaitFor.h"
@@ -41,13 +42,20 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -262,15 +270,19 @@ TEST_F(FrameTest, DownloadImageFromTheFrameIntoAFileAndFromTheFileIntoTheDrive) 
         script.fnThen([&](QWidget* w) {
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
-            // The read ends in its report, and a good one in the save to the file.
-            ASSERT_TRUE(fnWaitUntil([&] {
-                return dlg->fnState() == ImageTransfer::ST_SAVING ||
-                       dlg->fnLines().contains(fnUiString(62689, "Fail!")) ||
-                       dlg->fnLines().contains(QStringLiteral("Error! Project is not match! "));
-            }));
-            lines = dlg->fnLines();
-            fnSaveFrameShot(dlg, QStringLiteral("image-read"));
-            dlg->close();
+            // The read ends in its report, and a good one in the save to the file. Polled from
+            // the event loop: the step may run nested in the build the read starts with.
+            CModalScript::fnCloseWhen(
+                dlg,
+                [dlg] {
+                    return dlg->fnState() == ImageTransfer::ST_SAVING ||
+                           dlg->fnLines().contains(fnUiString(62689, "Fail!")) ||
+                           dlg->fnLines().contains(QStringLiteral("Error! Project is not match! "));
+                },
+                [&lines, dlg] {
+                    lines = dlg->fnLines();
+                    fnSaveFrameShot(dlg, QStringLiteral("image-read"));
+                });
         });
         fnCommand(ID_WRITE_IMAGE);
         EXPECT_EQ(script.fnPending(), 0) << lines.join(QLatin1Char('|')).toStdString();
@@ -351,6 +363,7 @@ TEST_F(FrameTest, ImageWithParametersReadsTheParameterSetOfTheConnectedDrive) {
 
     const QString image = m_profile.filePath(QStringLiteral("Params.zq2"));
     bool bOnlineWhenShown = false;
+    bool bEnded = false;
     {
         CModalScript script;
         script.m_bPassProgress = true;
@@ -360,13 +373,16 @@ TEST_F(FrameTest, ImageWithParametersReadsTheParameterSetOfTheConnectedDrive) {
             auto* dlg = qobject_cast<CDlgUpload*>(w);
             ASSERT_NE(dlg, nullptr);
             bOnlineWhenShown = fnOnline();
-            ASSERT_TRUE(fnWaitUntil([&] { return !dlg->fnIsWorking(); }));
-            dlg->close();
+            // Polled from the event loop: the step may run nested in the build the read starts with.
+            CModalScript::fnCloseWhen(
+                dlg, [dlg] { return !dlg->fnIsWorking() && !dlg->fnLines().isEmpty(); },
+                [&bEnded, dlg] { bEnded = !dlg->fnIsWorking(); });
         });
         fnCommand(ID_WRITE_IMAGE);
         EXPECT_EQ(script.fnPending(), 0);
     }
     EXPECT_TRUE(bOnlineWhenShown);
+    EXPECT_TRUE(bEnded);
     EXPECT_TRUE(CDeviceBase::stFnParaSetFitsDrive(device.fnGetParaMgr(), device.fnGetConnectedDevInfo()))
         << "the parameters of another firmware went into the image";
 }
@@ -479,7 +495,7 @@ public:
     }
     bool fnCompareQuiet() override { return true; }
     bool fnBuild() override { return true; }
-    bool fnIsDriveProgramMatched() override { return true; }
+    bool fnIsDriveProgramMatched(std::optional<QString>*) override { return true; }
 
     CDriveCmdSet& m_cmd;
     bool m_bFrameRuns = false;
@@ -592,6 +608,106 @@ TEST(ImageDialog, ReadingARunningDriveAsksFirstAndALostDriveIsSaid) {
         EXPECT_EQ(p5_01, c.p5_01After);
     }
     CComPortPaths::stFnClearOverrides();
+}
+
+namespace {
+
+// A frame whose quiet comparison finds no match, and whose drive answers the program comparison
+// as the test says, before and after the build (unread: the link's words on the failed read).
+class CComparingUploadHost : public IUploadHost {
+public:
+    struct stAnswer {
+        bool bMatched;
+        std::optional<QString> unread;
+    };
+    bool fnIsOnline() override { return true; }
+    void fnGoOnline() override {}
+    bool fnIsProgramRunning() override { return false; }
+    void fnStopProgram() override {}
+    bool fnCompareQuiet() override { return false; }
+    bool fnBuild() override {
+        ++m_nBuilds;
+        return m_bBuilds;
+    }
+    bool fnIsDriveProgramMatched(std::optional<QString>* pUnread) override {
+        const stAnswer& a = m_answers[std::min<std::size_t>(m_nAsked++, m_answers.size() - 1)];
+        *pUnread = a.unread;
+        return a.bMatched;
+    }
+    std::vector<stAnswer> m_answers;
+    bool m_bBuilds = true;
+    int m_nBuilds = 0;
+    std::atomic<std::size_t> m_nAsked{0};
+};
+
+} // namespace
+
+// An image with the program starts with the drive's comparison with the project. A drive that
+// could not be read is said to be so in the link's words (its first line, without the frames of
+// the exchange), and nothing is built for it; a drive that was read and differs has the project
+// built and compared again, and still differing it is said not to match, with what to do.
+TEST(ImageDialog, ADriveThatCouldNotBeComparedIsSaidSoAndNotBuiltFor) {
+    fnTestApp();
+    using Answer = CComparingUploadHost::stAnswer;
+    const QString linkWords = QStringLiteral("Comm port read Error !");
+    const QString unreadLine =
+        fnUiString(64420, "Error! The drive could not be read to compare it with the project (%1).")
+            .arg(linkWords);
+    const QString notMatch = QStringLiteral("Error! Project is not match! ");
+    const QString downloadFirst =
+        fnUiString(63671, "Download the project into the drive first, then write the download image again.");
+    const struct {
+        const char* name;
+        std::vector<Answer> answers;
+        bool bBuilds;
+        QStringList lines;
+        int builds;
+    } cases[] = {
+        {"unread before the build",
+         {{false, linkWords + QStringLiteral("\nCMD : 01 F6 04 07 00 19 02\n")}},
+         true,
+         {unreadLine},
+         0},
+        {"read, differs, unread after the build",
+         {{false, std::nullopt}, {false, linkWords}},
+         true,
+         {QStringLiteral("Compile..."), unreadLine},
+         1},
+        {"read, differs after the build",
+         {{false, std::nullopt}},
+         true,
+         {QStringLiteral("Compile..."), notMatch, downloadFirst},
+         1},
+        {"read, the build fails",
+         {{false, std::nullopt}},
+         false,
+         {QStringLiteral("Compile..."), QStringLiteral("Compile...FAIL!")},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAnsweringUi ui;
+        IUiServices* pPrevUi = fnSetUiServices(&ui);
+        CComparingUploadHost host;
+        host.m_answers = c.answers;
+        host.m_bBuilds = c.bBuilds;
+        CParaMgr paras;
+        CCfgExchange image;
+        image.fnSetSources(nullptr, nullptr, nullptr, &paras);
+        image.m_bHasProgramDv = 1;
+        CDevInfo identity;
+        {
+            CDlgUpload dlg(&host, QString(), QString(), image, identity, &paras, QString());
+            dlg.fnStartReadFromDrive();
+            EXPECT_TRUE(fnWaitUntil([&] { return !dlg.fnIsWorking(); }));
+            EXPECT_EQ(dlg.fnLines(), c.lines) << dlg.fnLines().join('|').toStdString();
+            EXPECT_TRUE(
+                dlg.findChild<QAction*>(QStringLiteral("cmd%1").arg(CDlgUpload::ID_READ))->isEnabled());
+        }
+        EXPECT_EQ(host.m_nBuilds, c.builds);
+        EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join('|').toStdString();
+        fnSetUiServices(pPrevUi);
+    }
 }
 
 // Writing an image stops a running program: the dialog asks first also when only the drive tells
@@ -1165,6 +1281,137 @@ TEST_F(FrameTest, DownloadImageOfADriveWithoutTheProjectSaysToDownloadFirst) {
                                                   "download image again."));
     EXPECT_FALSE(QFile::exists(image));
     fnSetClock(pPrevClock);
+}
+
+// An image read from the toolbar compares the drive with the project first. A drive that answers
+// and holds the project is read; one holding another program is said not to match, with what to
+// do; one that stops answering while it is compared is said not to have been read, in the link's
+// words, and not to hold another program (downloading again would not help), while the frame's
+// sentence on the lost drive stays in the output list and the status bar's tip.
+TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectDiffers) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    m_app->fnGetProject()->fnSetNeedCompile(true);
+    fnCommand(ID_COMPILE);
+    {
+        CManualClock clock;
+        IClock* pPrevClock = fnSetClock(&clock);
+        CModalScript script;
+        script.m_bPassProgress = true;
+        fnCommand(ID_DOWNLOAD);
+        fnSetClock(pPrevClock);
+    }
+    ASSERT_TRUE(fnOnline());
+    const QString notMatch = QStringLiteral("Error! Project is not match! ");
+    const QString downloadFirst =
+        fnUiString(63671, "Download the project into the drive first, then write the download image again.");
+    const QString unreadText =
+        fnUiString(64420, "Error! The drive could not be read to compare it with the project (%1).");
+    const QString unreadStart = unreadText.left(unreadText.indexOf(QStringLiteral("%1")));
+    const QString done = fnUiString(ImageTransfer::IDS_DONE, "完成");
+    enum Drive { ANSWERS, STOPPED, OTHER_PROGRAM };
+    const struct {
+        const char* name;
+        Drive drive;
+    } cases[] = {
+        {"the drive answers", ANSWERS}, {"the drive stopped", STOPPED}, {"another program", OTHER_PROGRAM}};
+    // Going online again asks nothing: a failure fails the test rather than wait for the link
+    // settings.
+    fnRefuseLinkSettings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!fnOnline()) {
+            fnCommand(ID_ONLINE);
+            ASSERT_TRUE(fnOnline());
+        }
+        if (c.drive == OTHER_PROGRAM) {
+            // As long as the project's, so that its checksum words are others too.
+            const int n = CZqMP::stFnGetInstance()->fnGetCodeLength();
+            const std::vector<std::uint16_t> other(static_cast<std::size_t>(n), 0x5A5A);
+            ASSERT_NO_THROW(fnDevice()->fnGetCmdSet()->fnDownloadProgram(n, other.data(), QString()));
+        }
+        QStringList lines;
+        {
+            CModalScript script;
+            script.m_bPassProgress = true;
+            script.fnThen([&](QWidget* w) {
+                auto* dlg = qobject_cast<CDlgUpload*>(w);
+                ASSERT_NE(dlg, nullptr);
+                if (c.drive == STOPPED) {
+                    ASSERT_TRUE(m_sim.fnPause());
+                }
+                // Clicked as the user clicks it, once the step has returned.
+                QTimer::singleShot(0, dlg, [dlg] {
+                    auto* bar = dlg->findChild<QToolBar*>(QStringLiteral("448"));
+                    QTest::mouseClick(bar->widgetForAction(dlg->findChild<QAction*>(
+                                          QStringLiteral("cmd%1").arg(CDlgUpload::ID_READ))),
+                                      Qt::LeftButton);
+                });
+                // The stopped drive stays stopped until the frame has found it gone too.
+                CModalScript::fnCloseWhen(
+                    dlg,
+                    [&, dlg] {
+                        const QStringList now = dlg->fnLines();
+                        const bool bEnded = !dlg->fnIsWorking() &&
+                                            (now.contains(done) || now.contains(notMatch) ||
+                                             now.contains(fnUiString(62689, "Fail!")) ||
+                                             std::any_of(now.begin(), now.end(), [&](const QString& l) {
+                                                 return l.startsWith(unreadStart);
+                                             }));
+                        return bEnded && (c.drive != STOPPED || !fnOnline());
+                    },
+                    [&lines, dlg] { lines = dlg->fnLines(); });
+            });
+            fnCommand(ID_READ_IMAGE);
+            EXPECT_EQ(script.fnPending(), 0);
+            EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join('|').toStdString();
+        }
+        // The stopped drive is replaced by one that answers (the next case puts its own program
+        // into it).
+        if (c.drive == STOPPED) {
+            m_sim.fnStop();
+            ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+        }
+        const std::string shown = lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(lines.contains(done), c.drive == ANSWERS) << shown;
+        EXPECT_EQ(lines.contains(notMatch), c.drive == OTHER_PROGRAM) << shown;
+        EXPECT_EQ(lines.contains(downloadFirst), c.drive == OTHER_PROGRAM) << shown;
+        const QStringList unread = lines.filter(QRegularExpression(
+            QStringLiteral("^") + QRegularExpression::escape(unreadStart) + QStringLiteral("[^\n]+\\)\\.$")));
+        EXPECT_EQ(unread.size(), c.drive == STOPPED ? 1 : 0) << shown;
+        if (c.drive != STOPPED)
+            continue;
+        EXPECT_FALSE(lines.contains(QStringLiteral("Read data from DUT..."))) << shown;
+        // The frame's sentence on the lost drive is where the user reads it.
+        ASSERT_FALSE(fnOnline());
+        const QString tip = frame.statusBar()->toolTip();
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("The drive stopped answering ("))) << tip.toStdString();
+        EXPECT_TRUE(frame.fnGetOutputList()->fnCopyText().contains(tip))
+            << frame.fnGetOutputList()->fnCopyText().toStdString();
+    }
+}
+
+// The image dialog's build (1501) compares the built program with the drive's: that comparison is
+// waited for off the window's thread, so a drive that stops answering then does not hold the
+// window for the link's bound; the build still counts as done.
+TEST_F(FrameTest, TheBuildOfTheImageDialogKeepsTheWindowAnsweringWhileTheDriveIsSlow) {
+    ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0")}));
+    CMainFrame& frame = fnStart();
+    fnNewProject();
+    fnCommand(ID_ONLINE);
+    ASSERT_TRUE(fnOnline());
+    fnRefuseLinkSettings();
+    ASSERT_TRUE(m_sim.fnPause());
+    CModalScript script;
+    CLoopGaps gaps;
+    const std::intptr_t built = frame.fnSendMessage(WM_BUILD_AND_MATCH, 0, 0);
+    const qint64 longest = gaps.fnLongestMs();
+    m_sim.fnStop();
+    EXPECT_EQ(built, 1);
+    EXPECT_LT(longest, 1500);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FrameTest, DriveToolFunctionsShareTheirHostWindow) {

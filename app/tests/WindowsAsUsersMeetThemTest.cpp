@@ -68,7 +68,7 @@ public:
     void fnStopProgram() override {}
     bool fnCompareQuiet() override { return false; }
     bool fnBuild() override { return false; }
-    bool fnIsDriveProgramMatched() override { return false; }
+    bool fnIsDriveProgramMatched(std::optional<QString>*) override { return false; }
 };
 
 // Message boxes of the core folders, remembered.

@@ -5792,5 +5792,9 @@ Down Counter: CD0~CD%2</translation>
         <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
         <translation>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</translation>
     </message>
+    <message id="64420">
+        <source>Error! The drive could not be read to compare it with the project (%1).</source>
+        <translation>Error! The drive could not be read to compare it with the project (%1).</translation>
+    </message>
 </context>
 </TS>

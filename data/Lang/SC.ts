@@ -5792,5 +5792,9 @@ Down Counter: CD0~CD%2</source>
         <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
         <translation>面板已停止读取驱动器 (%1): 按面板的“%2”按钮可继续读取。</translation>
     </message>
+    <message id="64420">
+        <source>Error! The drive could not be read to compare it with the project (%1).</source>
+        <translation>错误! 无法读取机器,未能与项目比对 (%1)。</translation>
+    </message>
 </context>
 </TS>

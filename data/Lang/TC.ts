@@ -5792,5 +5792,9 @@ Down Counter: CD0~CD%2</source>
         <source>The panel has stopped reading the drive (%1): its "%2" button resumes reading.</source>
         <translation>面板已停止讀取驅動器 (%1): 按面板的「%2」按鈕可繼續讀取。</translation>
     </message>
+    <message id="64420">
+        <source>Error! The drive could not be read to compare it with the project (%1).</source>
+        <translation>錯誤! 無法讀取機器,未能與專案比對 (%1)。</translation>
+    </message>
 </context>
 </TS>

@@ -37,7 +37,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -960,6 +962,90 @@ TEST_F(DownloadTest, ComparisonFindsAChangedInitialValueAfterARebuild) {
     EXPECT_EQ(fnDriveWords(CDriveCmdSet::AREA_DV, 3, 1), std::vector<std::uint16_t>{4321});
     EXPECT_EQ(CTaskMgrBase::stFnCompareText(m_pTm->fnCompareWithDrive()), QStringLiteral("Match."));
     EXPECT_TRUE(m_pTm->fnIsDriveProgramMatched());
+}
+
+// The comparison tells a drive that holds another program, or other section sizes, from one that
+// could not be read (it stopped answering, refused the code words, left a section size without
+// an answer): each is no match, but only a drive that could not be read gives the link's words
+// on the failed request.
+TEST_F(DownloadTest, TheComparisonTellsADriveThatCouldNotBeReadFromOneThatDiffers) {
+    fnMakeProgram(4);
+    const int n = CZqMP::stFnGetInstance()->fnGetCodeLength();
+    // The comparison's read of the two checksum words: area 7, word n - 2, two words.
+    const QString fcsRead =
+        QStringLiteral("F60407") + QStringLiteral("%1").arg(n - 2, 4, 16, QLatin1Char('0')).toUpper() + "02";
+    enum Result { MATCHES, DIFFERS, UNREAD };
+    // Both comparisons: the image read's (the checksum words, then the section sizes) and the
+    // comparison command's (the code, DV and auto-DV words, then the section sizes).
+    const struct {
+        const char* name;
+        QStringList faults;
+        std::function<void(CDriveCmdSet&)> change; // after the download
+        Result matched;                            // fnIsDriveProgramMatched
+        Result compared;                           // fnCompareWithDrive
+    } cases[] = {
+        {"the project's program", {}, {}, MATCHES, MATCHES},
+        {"another program of the same length",
+         {},
+         [n](CDriveCmdSet& cmd) {
+             const std::vector<std::uint16_t> other(static_cast<std::size_t>(n), 0x5A5A);
+             cmd.fnDownloadProgram(n, other.data(), QString());
+         },
+         DIFFERS,
+         DIFFERS},
+        {"another DH size",
+         {},
+         [](CDriveCmdSet& cmd) {
+             CHiddenParaUnlock unlock(cmd);
+             cmd.fnWriteSectionDH_Size(static_cast<std::uint16_t>(cmd.fnReadSectionDH_Size() + 1));
+             unlock.fnRestore();
+         },
+         DIFFERS,
+         DIFFERS},
+        {"the drive stopped", {}, {}, UNREAD, UNREAD},
+        // The comparison command does not read the checksum words on their own.
+        {"the checksum words refused",
+         {"--fault", "exception:2", "--fault-match", fcsRead},
+         {},
+         UNREAD,
+         MATCHES},
+        {"the DH size unanswered", {"--fault", "noreply", "--fault-match", "03FE0C"}, {}, UNREAD, UNREAD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fnStartDrive(4, c.faults));
+        ASSERT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('\n')).toStdString();
+        CDriveCmdSet& cmd = *m_pDev->fnGetCmdSet();
+        if (c.change) {
+            ASSERT_NO_THROW(c.change(cmd));
+        }
+        const std::function<bool(std::optional<QString>*)> comparisons[] = {
+            [this](std::optional<QString>* p) { return m_pTm->fnIsDriveProgramMatched(p); },
+            [this](std::optional<QString>* p) { return m_pTm->fnCompareWithDrive(p); }};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k == 0 ? "the image read's comparison" : "the comparison command");
+            const Result expected = k == 0 ? c.matched : c.compared;
+            if (std::string_view(c.name) == "the drive stopped") {
+                ASSERT_TRUE(m_sim.fnPause());
+            }
+            // What a failed request before left as the last error is not taken for the comparison's.
+            cmd.fnSetLastError(QStringLiteral("an older failure"));
+            std::optional<QString> unread = QStringLiteral("left from before");
+            const bool bMatched = comparisons[k](&unread);
+            m_sim.fnResume();
+            EXPECT_EQ(bMatched, expected == MATCHES);
+            if (k == 0) {
+                EXPECT_EQ(CToolbarStatus::stFnGetInstance()->fnIsProgramMatched(), expected == MATCHES);
+            }
+            ASSERT_EQ(unread.has_value(), expected == UNREAD) << unread.value_or(QString()).toStdString();
+            if (unread) {
+                EXPECT_EQ(*unread, cmd.fnGetLastError()) << "not the link's words on the failed request";
+                EXPECT_NE(*unread, QStringLiteral("an older failure"));
+                EXPECT_FALSE(unread->trimmed().isEmpty());
+            }
+        }
+        fnStopDrive();
+    }
 }
 
 // --- firmware instruction check ---------------------------------------------------------------
