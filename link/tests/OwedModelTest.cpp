@@ -439,6 +439,15 @@ public:
     explicit CModelLink(std::unique_ptr<CSerialPort> wire) : Link(std::move(wire)) {}
 };
 
+// A link object of the kind on the bus, with a port of its own.
+std::unique_ptr<CHCT_COMM> fnNewModelLink(ELink kind, CModelBus& bus) {
+    if (kind == ELink::Cn4)
+        return std::make_unique<CModelLink<CHCT_COMM>>(std::make_unique<CModelPort>(bus));
+    if (kind == ELink::Q7)
+        return std::make_unique<CModelLink<CHCT_COMM_Q7>>(std::make_unique<CModelPort>(bus));
+    return std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::make_unique<CModelPort>(bus));
+}
+
 int fnProtocolIndex(ELink k) {
     return k == ELink::Cn3Ascii ? 3 : 6;
 }
@@ -505,12 +514,7 @@ private:
     // A link object of its own on the bus, as a new device or the download tool makes.
     void fnNewLink() {
         m_link.reset();
-        if (m_kind == ELink::Cn4)
-            m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::make_unique<CModelPort>(*m_bus));
-        else if (m_kind == ELink::Q7)
-            m_link = std::make_unique<CModelLink<CHCT_COMM_Q7>>(std::make_unique<CModelPort>(*m_bus));
-        else
-            m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::make_unique<CModelPort>(*m_bus));
+        m_link = fnNewModelLink(m_kind, *m_bus);
     }
     int fnInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
 
@@ -1019,12 +1023,7 @@ private:
     void fnOpen(bool bNewLink) {
         if (bNewLink) {
             m_link.reset();
-            if (m_kind == ELink::Cn4)
-                m_link = std::make_unique<CModelLink<CHCT_COMM>>(std::make_unique<CModelPort>(*m_bus));
-            else if (m_kind == ELink::Q7)
-                m_link = std::make_unique<CModelLink<CHCT_COMM_Q7>>(std::make_unique<CModelPort>(*m_bus));
-            else
-                m_link = std::make_unique<CModelLink<CHCT_COMM_NORMAL>>(std::make_unique<CModelPort>(*m_bus));
+            m_link = fnNewModelLink(m_kind, *m_bus);
         }
         const int baud = m_kind == ELink::Q7 ? CHCT_COMM_Q7::kBaudIndex : 7;
         ASSERT_EQ(m_link->fnOpen(kModelPort, baud, fnProtocolIndex(m_kind)), 1);

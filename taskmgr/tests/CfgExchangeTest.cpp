@@ -22,6 +22,7 @@
 #include "link/DriveCmdSet.h"
 #include "link/HCT_COMM.h"
 #include "link/ParaMgr.h"
+#include "link/tests/BusyBurnDrives.h"
 #include "link/tests/PeerProcess.h"
 #include "link/tests/SimDriveLink.h"
 #include "model/DevInfo.h"
@@ -29,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <QTemporaryDir>
 
@@ -486,9 +486,6 @@ TEST_F(CfgExchangeTest, AFailedBurnCheckIsShownAndReported) {
 // 3 s or 4 s late, or no read answered for 3 s or 4 s. The image write reads on until the drive
 // shows the burn done and ends done, the drive holding the program and locked.
 TEST_F(CfgExchangeTest, AnImageWriteWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIsDone) {
-    const auto checks = [](const QStringList& requests) {
-        return requests.filter(QRegularExpression(QStringLiteral("^01030504")));
-    };
     int port = 130;
     // The first status read of a clean write.
     qsizetype firstCheck = -1;
@@ -500,33 +497,21 @@ TEST_F(CfgExchangeTest, AnImageWriteWhoseDriveIsBusyAfterTheStopReadsOnUntilTheB
         fnSetProgramWrite(image, b, project);
         ASSERT_TRUE(image.fnDownload(nullptr)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
         const QStringList sent = b.fnRequests();
-        ASSERT_EQ(checks(sent).size(), 1);
-        firstCheck = sent.indexOf(checks(sent).first());
+        ASSERT_EQ(fnBurnStatusReads(sent).size(), 1);
+        firstCheck = sent.indexOf(fnBurnStatusReads(sent).first());
     }
-    const struct {
-        const char* name;
-        QStringList drive; // "%1" stands for the first check's index
-    } cases[] = {
-        {"the first status read answered 3 s late", {"--late-reply", "%1:3000"}},
-        {"the first status read answered 4 s late", {"--late-reply", "%1:4000"}},
-        {"no status read answered for 3 s after the stop", {"--burn-busy", "3000"}},
-        {"no status read answered for 4 s after the stop", {"--burn-busy", "4000"}},
-    };
-    for (const auto& c : cases) {
+    for (const stBusyBurnDrive& c : fnBusyBurnDrives(firstCheck)) {
         SCOPED_TRACE(c.name);
-        QStringList args;
-        for (QString a : c.drive)
-            args << a.replace(QLatin1String("%1"), QString::number(firstCheck));
         m_ui.m_messages.clear();
         CSimDrive b;
-        ASSERT_TRUE(b.fnStartDrive(port++, args));
+        ASSERT_TRUE(b.fnStartDrive(port++, c.args));
         CFakeProject project;
         CCfgExchange image;
         fnSetProgramWrite(image, b, project);
         EXPECT_TRUE(image.fnDownload(nullptr)) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(m_ui.m_messages.isEmpty());
         // The check did meet the busy drive: it read more than once.
-        EXPECT_GT(checks(b.fnRequests()).size(), 1);
+        EXPECT_GT(fnBurnStatusReads(b.fnRequests()).size(), 1);
         // The program as written, its last two words the final checksum.
         EXPECT_EQ(b.fnArea(CDriveCmdSet::AREA_CODE, static_cast<int>(image.m_program.size())),
                   image.m_program);

@@ -23,6 +23,7 @@
 #include "link/DriveCodes.h"
 #include "link/HCT_COMM.h"
 #include "link/HCT_COMM_NORMAL.h"
+#include "link/tests/BusyBurnDrives.h"
 #include "link/tests/PeerProcess.h"
 #include "pou/PouBase.h"
 
@@ -659,25 +660,13 @@ TEST_F(DownloadTest, ADriveThatStopsAnsweringAtTheBurnCheckIsReadToTheCheckLimit
 TEST_F(DownloadTest, ABurnCheckWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIsDone) {
     const int firstCheck = fnIndexOf(fnCleanDownloadLog(), "R 0504");
     ASSERT_GE(firstCheck, 0);
-    const struct {
-        const char* name;
-        QStringList drive; // "%1" stands for the first check's index
-    } cases[] = {
-        {"the first status read answered 3 s late", {"--late-reply", "%1:3000"}},
-        {"the first status read answered 4 s late", {"--late-reply", "%1:4000"}},
-        {"no status read answered for 3 s after the stop", {"--burn-busy", "3000"}},
-        {"no status read answered for 4 s after the stop", {"--burn-busy", "4000"}},
-    };
     for (const int connector : {4, 3}) {
-        for (const auto& c : cases) {
+        for (const stBusyBurnDrive& c : fnBusyBurnDrives(firstCheck)) {
             SCOPED_TRACE(std::string(c.name) + ", CN" + std::to_string(connector));
-            QStringList args;
-            for (QString a : c.drive)
-                args << a.replace(QLatin1String("%1"), QString::number(firstCheck));
             m_ui.m_messages.clear();
             m_out.m_lines.clear();
             fnMakeProgram(connector);
-            ASSERT_TRUE(fnStartDrive(connector, args));
+            ASSERT_TRUE(fnStartDrive(connector, c.args));
             EXPECT_TRUE(m_pTm->fnDownload()) << m_ui.m_messages.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(m_ui.m_messages.isEmpty());
             EXPECT_EQ(m_out.m_lines.value(m_out.m_lines.size() - 1), QStringLiteral("Download completely."));

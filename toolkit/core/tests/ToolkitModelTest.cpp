@@ -9,9 +9,9 @@
 #include "link/DriveCmdSet.h"
 #include "link/DriveCodes.h"
 #include "link/HCT_COMM.h"
+#include "link/tests/BusyBurnDrives.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -353,6 +353,13 @@ protected:
         QString why;
         ASSERT_TRUE(fnSaveImageFile(read, path, fnIdentity(0), &why)) << why.toStdString();
     }
+    // A tool of its own and a drive, for each write.
+    struct CWriteRig {
+        CPeerProcess sim;
+        CCfgExchange image;
+        CToolkitModel model{image};
+        CRecordingWindow window;
+    };
 };
 
 TEST_F(ToolkitWriteTest, AWriteOfEveryPartLeavesItsWholeLogAndTheDriveHoldsTheImage) {
@@ -436,13 +443,6 @@ TEST_F(ToolkitWriteTest, AWriteThatCannotLockTheHiddenParametersAgainSaysSoBefor
 TEST_F(ToolkitWriteTest, ADriveBusyOnceForASecondAndAHalfStillTakesTheWholeImage) {
     const QString path = fnPath(QStringLiteral("full.zq2"));
     fnMakeFullImage(path);
-    // A tool of its own and a drive for each write.
-    struct CWriteRig {
-        CPeerProcess sim;
-        CCfgExchange image;
-        CToolkitModel model{image};
-        CRecordingWindow window;
-    };
     QStringList clean;
     {
         CWriteRig rig;
@@ -484,14 +484,8 @@ TEST_F(ToolkitWriteTest, ADriveBusyOnceForASecondAndAHalfStillTakesTheWholeImage
 TEST_F(ToolkitWriteTest, AWriteWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIsDone) {
     const QString path = fnPath(QStringLiteral("full.zq2"));
     fnMakeFullImage(path);
-    struct CWriteRig {
-        CPeerProcess sim;
-        CCfgExchange image;
-        CToolkitModel model{image};
-        CRecordingWindow window;
-    };
     const auto checks = [](const CPeerProcess& sim) {
-        return sim.fnLog(QStringLiteral("REQ")).filter(QRegularExpression(QStringLiteral("^01030504")));
+        return fnBurnStatusReads(sim.fnLog(QStringLiteral("REQ")));
     };
     // The drive keeps the image's machine key, so that its program reads back as the image holds it.
     const QStringList key{QStringLiteral("--machine-key"), QStringLiteral("K123")};
@@ -506,20 +500,9 @@ TEST_F(ToolkitWriteTest, AWriteWhoseDriveIsBusyAfterTheStopReadsOnUntilTheBurnIs
         ASSERT_EQ(checks(rig.sim).size(), 1);
         firstCheck = rig.sim.fnLog(QStringLiteral("REQ")).indexOf(checks(rig.sim).first());
     }
-    const struct {
-        const char* name;
-        QStringList drive; // "%1" stands for the first check's index
-    } cases[] = {
-        {"the first status read answered 3 s late", {"--late-reply", "%1:3000"}},
-        {"the first status read answered 4 s late", {"--late-reply", "%1:4000"}},
-        {"no status read answered for 3 s after the stop", {"--burn-busy", "3000"}},
-        {"no status read answered for 4 s after the stop", {"--burn-busy", "4000"}},
-    };
-    for (const auto& c : cases) {
+    for (const stBusyBurnDrive& c : fnBusyBurnDrives(firstCheck)) {
         SCOPED_TRACE(c.name);
-        QStringList args = key;
-        for (QString a : c.drive)
-            args << a.replace(QLatin1String("%1"), QString::number(firstCheck));
+        const QStringList args = key + c.args;
         m_ui.m_messages.clear();
         CWriteRig rig;
         CToolkitModel& model = rig.model;
