@@ -122,6 +122,16 @@ QString CTaskDebug::stFnNotMatched() {
     return QStringLiteral("Program is not match?");
 }
 
+bool CTaskDebug::_fnAwaitMonitorBlock(CDriveCmdSet* pCmd, int task, std::uint16_t* block, QString* pWhy) {
+    return fnAwait([pCmd, task, block, pWhy] {
+        if (pCmd->fnReadMonitorBlock(task, block))
+            return true;
+        if (pWhy)
+            *pWhy = pCmd->fnGetLastError();
+        return false;
+    });
+}
+
 bool CTaskDebug::fnReadRegisters(QString* pError) {
     CDriveCmdSet* pCmd = stFnCmdSet();
     if (!pCmd) {
@@ -132,17 +142,8 @@ bool CTaskDebug::fnReadRegisters(QString* pError) {
     CToolbarStatus* s = fnStatus();
     const int task = fnSelectedTask();
     std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
-    QString why;
-    if (!fnAwait([pCmd, task, &block, &why] {
-            if (pCmd->fnReadMonitorBlock(task, block))
-                return true;
-            why = pCmd->fnGetLastError();
-            return false;
-        })) {
-        if (pError)
-            *pError = why;
+    if (!_fnAwaitMonitorBlock(pCmd, task, block, pError))
         return false;
-    }
     for (int i = 0; i < CToolbarStatus::kMonitorBlockWords; ++i)
         s->m_monitorBlock[static_cast<std::size_t>(i)] = block[i];
     s->m_taskPc[static_cast<std::size_t>(task)] = block[18];
@@ -446,16 +447,7 @@ void CTaskDebug::fnToggleHold(int task) {
         return;
     CToolbarStatus* s = fnStatus();
     std::uint16_t block[CToolbarStatus::kMonitorBlockWords] = {};
-    auto read = [pCmd, task, &block](QString* pWhy) {
-        return [pCmd, task, &block, pWhy] {
-            if (pCmd->fnReadMonitorBlock(task, block))
-                return true;
-            if (pWhy)
-                *pWhy = pCmd->fnGetLastError();
-            return false;
-        };
-    };
-    if (QString why; !fnAwait(read(&why))) {
+    if (QString why; !_fnAwaitMonitorBlock(pCmd, task, block, &why)) {
         fnFail(fnUiString(61089, "Read Regs Err: ") + why);
         return;
     }
@@ -473,7 +465,7 @@ void CTaskDebug::fnToggleHold(int task) {
     }
     if (!bOk)
         return;
-    if (!fnAwait(read(nullptr)))
+    if (!_fnAwaitMonitorBlock(pCmd, task, block, nullptr))
         return;
     s->m_taskHeld[static_cast<std::size_t>(task)] = (block[28] & 4) != 0;
     if (task == fnSelectedTask()) {

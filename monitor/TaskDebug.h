@@ -102,6 +102,9 @@ public:
 
 private:
     void fnFail(const QString& text, bool bShow = true);
+    // The task's monitor block read into block, the drive's answer waited for as fnAwait does; a
+    // failure's link text in pWhy when one is given.
+    bool _fnAwaitMonitorBlock(CDriveCmdSet* pCmd, int task, std::uint16_t* block, QString* pWhy);
     int fnSelectedTask() const;
     // After a step was sent (or with the step over command, which sends its own): the registers,
     // the line of the PC, the line shown; failures written to the log and shown.

@@ -300,6 +300,10 @@ void CIoTestModel::fnSetWorkerState(int state) {
     }
 }
 
+QString CIoTestModel::stFnWhyFailed(const CDriveCmdSet* pCmd) {
+    return pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline");
+}
+
 void CIoTestModel::_fnStopped(const QString& why) {
     std::lock_guard<std::mutex> lock(m_dataLock);
     if (m_bStopped)
@@ -827,7 +831,7 @@ void CIoTestModel::fnServoClick(int axis) {
         m_servoByPanel[static_cast<std::size_t>(axis)] = bOn;
     if (!bWritten) {
         CDriveCmdSet* pCmd = _fnCmd();
-        const QString why = pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline");
+        const QString why = stFnWhyFailed(pCmd);
         _fnMessage((bOn ? fnUiString(60585, "The servo of axis %1 could not be switched on (%2)!")
                         : fnUiString(60440, "The servo of axis %1 could not be switched off (%2)!"))
                        .arg(QChar(u'X' + axis))
@@ -844,7 +848,7 @@ void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
     CDriveCmdSet* pCmd = _fnCmd();
     _fnMessage(fnUiString(60593, "The direction of axis %1 could not be set (%2)!")
                    .arg(QChar(u'X' + axis))
-                   .arg(pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline")));
+                   .arg(stFnWhyFailed(pCmd)));
     // The box shows the direction the drive holds, when it can be read.
     std::uint8_t held = 0;
     if (pCmd && pCmd->fnReadDevValue(operand, nullptr, kBool, &held, 1))
@@ -854,7 +858,7 @@ void CIoTestModel::fnReverseClick(int axis, bool bChecked) {
 void CIoTestModel::fnAlarmReset(int axis) {
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd || !pCmd->fnWritePara(0, 1, 0, axis))
-        _fnPostPark(0, pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline"));
+        _fnPostPark(0, stFnWhyFailed(pCmd));
 }
 
 bool CIoTestModel::_fnWriteForceCode(int axis, bool bOn) {
@@ -864,9 +868,7 @@ bool CIoTestModel::_fnWriteForceCode(int axis, bool bOn) {
         return true;
     _fnMessage(fnUiString(62601, "Write 0x208 %1 Fail!").arg(QString::number(code, 16).toUpper()) +
                QLatin1Char('\n') +
-               fnUiString(60586, "Axis %1: %2")
-                   .arg(QChar(u'X' + axis))
-                   .arg(pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline")));
+               fnUiString(60586, "Axis %1: %2").arg(QChar(u'X' + axis)).arg(stFnWhyFailed(pCmd)));
     return false;
 }
 
@@ -984,7 +986,7 @@ bool CIoTestModel::fnJogLoad() {
         m_controls.fnSetText(ID_SCURVE, QString::number(s));
     bOk = bOk && pCmd->fnReadDevValue(fnDv(1 + a), nullptr, kInt, &speed, 1);
     if (!bOk) {
-        _fnPostPark(0, pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline"));
+        _fnPostPark(0, stFnWhyFailed(pCmd));
         return false;
     }
     m_controls.fnSetText(ID_JOG_SPEED, QString::number(speed));

@@ -194,6 +194,8 @@ private:
     void _fnMessage(const QString& text);
     bool _fnAsk(const QString& text);
     void _fnPost(int msg, std::intptr_t w = 0, std::intptr_t l = 0);
+    // Why a request failed: the link's words, or that the drive is offline when there is no link.
+    static QString stFnWhyFailed(const CDriveCmdSet* pCmd);
     // Parks the poller through its message, why it stopped in the link's words.
     void _fnPostPark(std::intptr_t w, const QString& why);
     // The poller stopped reading the drive (kept is an earlier reason when it had stopped already).

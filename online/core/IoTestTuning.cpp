@@ -428,5 +428,5 @@ void CIoTestModel::fnTuneTakeInertia() {
     CDriveCmdSet* pCmd = _fnCmd();
     if (!pCmd || !pCmd->fnWritePara(
                      1, 37, static_cast<std::uint16_t>(static_cast<std::int16_t>(estimate * 10.0)), m_nAxis))
-        _fnPostPark(0, pCmd ? pCmd->fnGetLastError() : fnUiString(62709, "the drive is offline"));
+        _fnPostPark(0, stFnWhyFailed(pCmd));
 }
