@@ -17,6 +17,7 @@
 #include "assembler/ZqMP.h"
 #include "foundation/Clock.h"
 #include "foundation/DriveWait.h"
+#include "foundation/tests/ShippedFolderTurn.h"
 #include "foundation/tests/WaitFor.h"
 #include "link/DriveCmdSet.h"
 #include "link/ParaMgr.h"
@@ -452,10 +453,8 @@ TEST_F(FrameTest, HelpPagesShowTheDeviceHelpFoldersWithTheTraditionalChineseFall
     // The folders are made before the project, whose device sets the home pages.
     const QString model = fnGetSeriesModelName(0);
     const QString help = fnGetAppFilePath(QStringLiteral("HELP/") + model);
-    struct stRemove {
-        QString path;
-        ~stRemove() { QDir(path).removeRecursively(); }
-    } remove{help};
+    const CShippedFolderTurn turn(help);
+    ASSERT_TRUE(turn.fnIsTaken());
     const struct {
         const char* folder;
         const char* page;

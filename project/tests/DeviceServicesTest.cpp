@@ -6,6 +6,7 @@
 #include "foundation/CoreContext.h"
 #include "foundation/ToolbarStatus.h"
 #include "foundation/UtilFunc.h"
+#include "foundation/tests/ShippedFolderTurn.h"
 #include "pou/PouBase.h"
 
 #include <QDir>
@@ -43,10 +44,8 @@ TEST_F(DeviceServicesTest, HelpFoldersOfTheLanguageAreUsedWhenThere) {
     CDeviceBase device(0, QStringLiteral("Device"));
     CPOU_BASE::stFnSetUiLanguage(2);
     const QString help = fnGetAppFilePath(QStringLiteral("HELP/") + device.fnGetSeriesModelName());
-    struct stRemove {
-        QString path;
-        ~stRemove() { QDir(path).removeRecursively(); }
-    } remove{help};
+    const CShippedFolderTurn turn(help);
+    ASSERT_TRUE(turn.fnIsTaken());
     for (const char* page : {"CMD/CHS/CommandIndex.htm", "Parameter/CHS/M_ParameterContent.htm"}) {
         const QString path = help + QLatin1Char('/') + QLatin1String(page);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
