@@ -1309,17 +1309,38 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
         fnUiString(64420, "Error! The drive could not be read to compare it with the project (%1).");
     const QString unreadStart = unreadText.left(unreadText.indexOf(QStringLiteral("%1")));
     const QString done = fnUiString(ImageTransfer::IDS_DONE, "完成");
-    enum Drive { ANSWERS, STOPPED, OTHER_PROGRAM };
+    // A drive that stalls does so at the comparison's first request (it stops), or answers one of
+    // its last requests, a section size read, too late (and goes on answering the others).
+    enum Drive { ANSWERS, STOPPED, OTHER_PROGRAM, LATE_SIZE };
     const struct {
         const char* name;
         Drive drive;
-    } cases[] = {
-        {"the drive answers", ANSWERS}, {"the drive stopped", STOPPED}, {"another program", OTHER_PROGRAM}};
+    } cases[] = {{"the drive answers", ANSWERS},
+                 {"the drive stopped", STOPPED},
+                 {"another program", OTHER_PROGRAM},
+                 {"a section size answered too late", LATE_SIZE}};
     // Going online again asks nothing: a failure fails the test rather than wait for the link
     // settings.
     fnRefuseLinkSettings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.drive == LATE_SIZE) {
+            // A drive whose DH size read (which the download does not make) is answered past the
+            // link's bound, holding the project's program.
+            fnCommand(ID_ONLINE);
+            ASSERT_FALSE(fnOnline());
+            m_sim.fnStop();
+            ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"),
+                                    QStringLiteral("--fault"), QStringLiteral("slow:3000"),
+                                    QStringLiteral("--fault-match"), QStringLiteral("03FE0C")}));
+            CManualClock clock;
+            IClock* pPrevClock = fnSetClock(&clock);
+            CModalScript script;
+            script.m_bPassProgress = true;
+            fnCommand(ID_DOWNLOAD);
+            fnSetClock(pPrevClock);
+            ASSERT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join('|').toStdString();
+        }
         if (!fnOnline()) {
             fnCommand(ID_ONLINE);
             ASSERT_TRUE(fnOnline());
@@ -1332,6 +1353,8 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
         }
         QStringList lines;
         {
+            // The window answers while the comparison waits for the drive.
+            CLoopGaps gaps;
             CModalScript script;
             script.m_bPassProgress = true;
             script.fnThen([&](QWidget* w) {
@@ -1365,6 +1388,7 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
             fnCommand(ID_READ_IMAGE);
             EXPECT_EQ(script.fnPending(), 0);
             EXPECT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join('|').toStdString();
+            EXPECT_LT(gaps.fnLongestMs(), 1500);
         }
         // The stopped drive is replaced by one that answers (the next case puts its own program
         // into it).
@@ -1378,10 +1402,13 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
         EXPECT_EQ(lines.contains(downloadFirst), c.drive == OTHER_PROGRAM) << shown;
         const QStringList unread = lines.filter(QRegularExpression(
             QStringLiteral("^") + QRegularExpression::escape(unreadStart) + QStringLiteral("[^\n]+\\)\\.$")));
-        EXPECT_EQ(unread.size(), c.drive == STOPPED ? 1 : 0) << shown;
-        if (c.drive != STOPPED)
+        const bool bUnread = c.drive == STOPPED || c.drive == LATE_SIZE;
+        EXPECT_EQ(unread.size(), bUnread ? 1 : 0) << shown;
+        if (!bUnread)
             continue;
         EXPECT_FALSE(lines.contains(QStringLiteral("Read data from DUT..."))) << shown;
+        if (c.drive != STOPPED)
+            continue;
         // The frame's sentence on the lost drive is where the user reads it.
         ASSERT_FALSE(fnOnline());
         const QString tip = frame.statusBar()->toolTip();
