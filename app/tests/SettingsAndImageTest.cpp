@@ -1293,14 +1293,17 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
     fnNewProject();
     m_app->fnGetProject()->fnSetNeedCompile(true);
     fnCommand(ID_COMPILE);
-    {
+    // The project downloaded into the drive (its burn waits on the test's clock), asking nothing.
+    auto download = [&] {
         CManualClock clock;
         IClock* pPrevClock = fnSetClock(&clock);
         CModalScript script;
         script.m_bPassProgress = true;
         fnCommand(ID_DOWNLOAD);
         fnSetClock(pPrevClock);
-    }
+        return script.m_unexpected;
+    };
+    EXPECT_TRUE(download().isEmpty());
     ASSERT_TRUE(fnOnline());
     const QString notMatch = QStringLiteral("Error! Project is not match! ");
     const QString downloadFirst =
@@ -1333,13 +1336,8 @@ TEST_F(FrameTest, AnImageReadOfADriveThatCannotBeReadSaysSoAndNotThatTheProjectD
             ASSERT_TRUE(fnStartSim({QStringLiteral("--burn-delay"), QStringLiteral("0"),
                                     QStringLiteral("--fault"), QStringLiteral("slow:3000"),
                                     QStringLiteral("--fault-match"), QStringLiteral("03FE0C")}));
-            CManualClock clock;
-            IClock* pPrevClock = fnSetClock(&clock);
-            CModalScript script;
-            script.m_bPassProgress = true;
-            fnCommand(ID_DOWNLOAD);
-            fnSetClock(pPrevClock);
-            ASSERT_TRUE(script.m_unexpected.isEmpty()) << script.m_unexpected.join('|').toStdString();
+            const QStringList asked = download();
+            ASSERT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
         }
         if (!fnOnline()) {
             fnCommand(ID_ONLINE);
